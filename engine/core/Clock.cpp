@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace eng {
 namespace {
@@ -134,6 +135,19 @@ double SteadyRealClock::seconds() {
     using namespace std::chrono;
     static const auto start = steady_clock::now();
     return duration<double>(steady_clock::now() - start).count();
+}
+
+double FramePacer::waitForNextFrame() {
+    if (m_last < 0) m_last = m_clock.seconds();
+    const double due = m_last + m_period;
+    double now = m_clock.seconds();
+    if (now < due) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+        now = m_clock.seconds();
+    }
+    const double dt = now - m_last;
+    m_last = now;
+    return dt > 0.25 ? 0.25 : dt;
 }
 
 }  // namespace eng

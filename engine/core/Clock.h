@@ -78,4 +78,17 @@ public:
     double seconds() override;
 };
 
+// Paces a real-time frame loop: waits out the rest of the frame and tells how
+// long the frame really took (capped, so a stall does not make one huge step).
+class FramePacer {
+public:
+    explicit FramePacer(double framesPerSecond = 60.0) : m_period(1.0 / framesPerSecond) {}
+    double waitForNextFrame();
+
+private:
+    SteadyRealClock m_clock;
+    double m_period;
+    double m_last = -1;
+};
+
 }  // namespace eng

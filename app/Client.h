@@ -1,0 +1,16 @@
+#pragma once
+
+namespace eng {
+class Engine;
+}
+
+namespace app {
+
+// The name of the scene the client starts in.
+inline constexpr const char* kFirstScene = "preInit_scene";
+
+// Composition root: registers the scenes and templates of every subsystem and
+// installs the hooks through which lower layers reach higher ones.
+void installClient(eng::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class Engine;
+class Object;
+}  // namespace eng
+
+namespace app {
+
+// A plain-text list of steps that drives the client for demos and end-to-end
+// tests, one step per line:
+//   wait N            wait N frames
+//   waitfor NAME [N]  wait until an object named NAME is active (at most N frames, default 1800)
+//   tap NAME          tap the active object named NAME
+//   back              press the back key
+//   type NAME TEXT    type TEXT into the input field on the active object named NAME
+//   quit              stop the client
+// Blank lines and lines starting with # are ignored.
+struct ScriptStep {
+    enum class Kind { Wait, WaitFor, Tap, Back, Type, Quit } kind = Kind::Quit;
+    int line = 0;
+    int frames = 0;
+    std::string name;
+    std::string text;
+};
+
+struct ScriptParse {
+    std::vector<ScriptStep> steps;
+    std::string error;  // "line N: ..." when the script cannot be read
+};
+
+ScriptParse parseScript(std::string_view text);
+
+class ScriptRunner {
+public:
+    enum class Status { Running, Finished, Failed };
+
+    // What a tap and a typing step do; installed by the client so scripts use
+    // the same input paths as a person.
+    struct Actions {
+        std::function<void(eng::Object&)> tap;
+        std::function<bool(eng::Object&, const std::string&)> type;  // false: no input field there
+    };
+
+    ScriptRunner(std::vector<ScriptStep> steps, Actions actions);
+
+    // Runs the steps due before the next frame.
+    Status beforeFrame(eng::Engine& engine);
+    const std::string& error() const { return m_error; }
+
+private:
+    eng::Object* findActive(eng::Engine& engine, const std::string& name) const;
+    Status fail(const ScriptStep& step, const std::string& what);
+
+    std::vector<ScriptStep> m_steps;
+    Actions m_actions;
+    size_t m_next = 0;
+    int m_waited = 0;
+    std::string m_error;
+    Status m_status = Status::Running;
+};
+
+}  // namespace app

@@ -1,0 +1,123 @@
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/Client.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    std::filesystem::path dataDir;
+    std::filesystem::path script;
+};
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: murkle [--headless] [--frames N] [--data DIR] [--script FILE]\n"
+                 "  --headless     run without a window\n"
+                 "  --frames N     run N frames with a fixed 1/60 s step, then exit\n"
+                 "  --data DIR     the persistent data folder\n"
+                 "  --script FILE  drive the client with a step list\n");
+}
+
+std::optional<Options> parseArgs(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            const char* v = value();
+            char* end = nullptr;
+            const long n = v ? std::strtol(v, &end, 10) : -1;
+            if (!v || *end || n < 0) return std::nullopt;
+            o.frames = n;
+        } else if (a == "--data") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--script") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            o.script = v;
+        } else {
+            std::fprintf(stderr, "murkle: unknown argument %s\n", a.c_str());
+            return std::nullopt;
+        }
+    }
+    if (o.dataDir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        o.dataDir = xdg && *xdg ? std::filesystem::path(xdg) / "murkle"
+                                : std::filesystem::path(home ? home : ".") / ".local/share/murkle";
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto opts = parseArgs(argc, argv);
+    if (!opts) {
+        usage();
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(opts->dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "murkle: cannot make the data folder %s\n", opts->dataDir.c_str());
+        return 1;
+    }
+
+    std::optional<app::ScriptRunner> runner;
+    if (!opts->script.empty()) {
+        std::ifstream in(opts->script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "murkle: cannot read the script %s\n", opts->script.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto parsed = app::parseScript(ss.str());
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "murkle: %s: %s\n", opts->script.c_str(), parsed.error.c_str());
+            return 2;
+        }
+        runner.emplace(std::move(parsed.steps), app::ScriptRunner::Actions{});
+    }
+
+    eng::EngineConfig cfg;
+    cfg.dataDir = opts->dataDir;
+    eng::Engine engine(std::move(cfg));
+    app::installClient(engine);
+    engine.loadScene(app::kFirstScene);
+
+    eng::FramePacer pacer;
+    const double fixedDt = 1.0 / 60.0;
+    for (long frame = 0;; ++frame) {
+        if (opts->frames && frame >= *opts->frames) break;
+        if (runner) {
+            const auto st = runner->beforeFrame(engine);
+            if (st == app::ScriptRunner::Status::Failed) {
+                std::fprintf(stderr, "murkle: %s: %s\n", opts->script.c_str(), runner->error().c_str());
+                return 3;
+            }
+            if (st == app::ScriptRunner::Status::Finished) break;
+        }
+        engine.step(opts->frames ? fixedDt : pacer.waitForNextFrame());
+        if (engine.service<eng::Input>().quitRequested()) break;
+    }
+    return 0;
+}

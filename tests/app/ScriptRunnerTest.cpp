@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "app/ScriptRunner.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "tests/support/Harness.h"
+
+using app::parseScript;
+using app::ScriptRunner;
+using app::ScriptStep;
+
+TEST(Script, ReadsEveryStepKind) {
+    auto p = parseScript("# demo\nwait 3\n\nwaitfor Title 120\ntap StartButton\nback\ntype NameField 小明 abc\nquit\n");
+    ASSERT_EQ(p.error, "");
+    ASSERT_EQ(p.steps.size(), 6u);
+    EXPECT_EQ(p.steps[0].frames, 3);
+    EXPECT_EQ(p.steps[1].frames, 120);
+    EXPECT_EQ(p.steps[2].name, "StartButton");
+    EXPECT_EQ(p.steps[4].text, "小明 abc");
+    EXPECT_EQ(p.steps[4].line, 7);
+}
+
+TEST(Script, ErrorsNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "line 2: unknown step 'jump'"},
+        {"wait x", "line 1: wait takes one frame count"},
+        {"wait -1", "line 1: wait takes one frame count"},
+        {"\n\ntap\n", "line 3: tap takes one object name"},
+        {"tap a b", "line 1: tap takes one object name"},
+        {"waitfor", "line 1: waitfor needs an object name"},
+        {"back now", "line 1: back takes nothing"},
+        {"type", "line 1: type needs an object name and a text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto p = parseScript(c.text);
+        EXPECT_EQ(p.error, c.error);
+        EXPECT_TRUE(p.steps.empty());
+    }
+}
+
+TEST(Script, WaitsTapsAndFailsOnMissingObjects) {
+    testing_support::Harness h;
+    int taps = 0;
+    auto p = parseScript("wait 2\nwaitfor Late 5\ntap Late\ntap Gone\n");
+    ScriptRunner r(p.steps, {[&](eng::Object&) { ++taps; }, nullptr});
+    int frames = 0;
+    while (r.beforeFrame(h.engine()) == ScriptRunner::Status::Running && frames < 50) {
+        if (frames == 4) eng::Object::create("Late");
+        h.step();
+        ++frames;
+    }
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(r.error(), "line 4: no active object named 'Gone' to tap");
+}
+
+TEST(Script, WaitForGivesUpAfterItsFrames) {
+    testing_support::Harness h;
+    auto p = parseScript("waitfor Never 3");
+    ScriptRunner r(p.steps, {});
+    int frames = 0;
+    while (r.beforeFrame(h.engine()) == ScriptRunner::Status::Running && frames++ < 10) h.step();
+    EXPECT_EQ(r.error(), "line 1: no active object named 'Never' after 3 frames");
+    EXPECT_EQ(frames, 3);
+}
+
+TEST(Script, BackReachesTheInputOfTheNextFrame) {
+    testing_support::Harness h;
+    ScriptRunner r(parseScript("back\nwait 1").steps, {});
+    r.beforeFrame(h.engine());
+    h.step();
+    EXPECT_TRUE(h.engine().service<eng::Input>().backKeyDown());
+    r.beforeFrame(h.engine());
+    h.step();
+    EXPECT_FALSE(h.engine().service<eng::Input>().backKeyDown()) << "a press is seen only in its frame";
+}
