@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "engine/device/DeviceService.h"
+
+namespace eng::device {
+
+// Hands an address to the system: web pages open in the browser, store pages in
+// the store, "mailto:" links in the mail client.
+class ExternalLinks : public DeviceService {
+public:
+    virtual void openUrl(const std::string& url) = 0;
+};
+
+}  // namespace eng::device
