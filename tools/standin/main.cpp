@@ -1,0 +1,88 @@
+// murkle-standin: the stand-in game server for local play, on 127.0.0.1 only.
+//
+//   murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]
+//                  [--cdn-url URL] [--control]
+//
+// The port defaults to that of the settings' gateway host; the settings file
+// defaults to the one the client was built from. --control turns on the fault
+// switches, for example:
+//   curl -X POST -d '' 'http://127.0.0.1:47610/_standin/maintenance?on=1&code=...'
+// (also maintenance?on=0, hold?count=N&seconds=S, release, empty?count=N,
+// garbage?count=N, unknown-session-once, http500?count=N, drop-sessions) and
+// GET /_standin/requests lists what arrived, without bodies.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "server/BuildSettings.h"
+#include "tools/standin/StandinServer.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]\n"
+                 "                      [--cdn-url URL] [--control]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string settingsPath = build_settings::settings_file_path();
+    std::string cert, key;
+    int port = -1;
+    standin::StandinServer::Options options;
+    options.logRequests = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (arg == "--control") {
+            options.controlEndpoint = true;
+            continue;
+        }
+        if (arg == "--port" || arg == "--https-cert" || arg == "--https-key" || arg == "--settings" ||
+            arg == "--cdn-url") {
+            v = value();
+        }
+        if (!v) {
+            usage();
+            return 2;
+        }
+        if (arg == "--port") port = std::atoi(v);
+        if (arg == "--https-cert") cert = v;
+        if (arg == "--https-key") key = v;
+        if (arg == "--settings") settingsPath = v;
+        if (arg == "--cdn-url") options.cdnUrl = v;
+    }
+    if (cert.empty() != key.empty()) {
+        std::fprintf(stderr, "murkle-standin: --https-cert and --https-key go together\n");
+        return 2;
+    }
+    std::string error;
+    auto settings = standin::Settings::fromFile(settingsPath, error);
+    if (!settings) {
+        std::fprintf(stderr, "murkle-standin: %s\n", error.c_str());
+        return 1;
+    }
+    if (port < 0) port = settings->defaultPort(47610);
+
+    // Block the stop signals before the server's threads start, so only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    standin::StandinServer server(*settings, options);
+    const auto bound = cert.empty() ? server.start(port) : server.startHttps(cert, key, port);
+    if (!bound) return 1;
+    std::printf("murkle-standin listening on %s://127.0.0.1:%d/\n", cert.empty() ? "http" : "https", *bound);
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+    return 0;
+}
