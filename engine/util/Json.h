@@ -53,7 +53,9 @@ struct FieldProbe {
 
 // Anything that lists its fields with a fields(visitor) member.
 template <class T>
-concept Record = requires(T& t, detail::FieldProbe& p) { t.fields(p); };
+concept Record = requires(T& t, detail::FieldProbe& p) {
+    t.fields(p);
+};
 
 namespace detail {
 

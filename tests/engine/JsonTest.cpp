@@ -287,7 +287,8 @@ TEST(JsonDecode, ChecksIntegersAgainstTheRangeOfTheFieldType) {
 }
 
 TEST(JsonDecode, KeepsDefaultsForMissingKeysAndForNulls) {
-    for (const char* text : {"{}", R"({"coin": null, "on": null, "name": null, "list": null, "item": null, "t": null})"}) {
+    for (const char* text :
+         {"{}", R"({"coin": null, "on": null, "name": null, "list": null, "item": null, "t": null})"}) {
         SCOPED_TRACE(text);
         WithDefaults w;
         ASSERT_TRUE(eng::json::decodeText(text, w).ok);
