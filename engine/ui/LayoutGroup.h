@@ -1,0 +1,104 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiTypes.h"
+
+namespace eng {
+
+class Object;
+class RectTransform;
+
+// Preferred sizes along one axis, computed children first during a layout pass.
+using LayoutSizes = std::unordered_map<const Object*, float>;
+
+struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Places the object's active children that have a RectTransform. A laid-out
+// child is anchored to the group's top-left corner, so its anchors and
+// anchored position belong to the group. Children's scale is not counted: an
+// animated pop does not push its siblings.
+class LayoutGroup : public Component {
+public:
+    Padding padding;
+    Alignment childAlignment = Alignment::UpperLeft;
+
+    // What the group would like to be along the axis.
+    virtual float preferredSize(Axis axis, const LayoutSizes& childPrefs) const = 0;
+    // Sets the children's sizes and positions along the axis.
+    virtual void layout(Axis axis, const LayoutSizes& childPrefs) = 0;
+
+protected:
+    std::vector<RectTransform*> layoutChildren() const;
+    Vec2 ownSize() const;
+    float paddingStart(Axis a) const { return a == Axis::Horizontal ? padding.left : padding.top; }
+    float paddingTotal(Axis a) const {
+        return a == Axis::Horizontal ? padding.left + padding.right : padding.top + padding.bottom;
+    }
+    // pos is the distance of the child's left (or top) edge from the group's.
+    static void placeChild(RectTransform& child, Axis axis, float pos, float size);
+};
+
+// Children in a row or a column, in child order (left to right, top to bottom).
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0;
+    // Set the children's size from their preferred size; otherwise keep it.
+    bool controlChildWidth = false;
+    bool controlChildHeight = false;
+    // Share the free room: along the row it widens the children's slots, across
+    // it stretches controlled children to the full width (or height).
+    bool forceExpandWidth = false;
+    bool forceExpandHeight = false;
+
+    float preferredSize(Axis axis, const LayoutSizes& childPrefs) const override;
+    void layout(Axis axis, const LayoutSizes& childPrefs) override;
+
+protected:
+    explicit HorizontalOrVerticalLayoutGroup(Axis main) : m_main(main) {}
+
+private:
+    bool controls(Axis a) const { return a == Axis::Horizontal ? controlChildWidth : controlChildHeight; }
+    bool expands(Axis a) const { return a == Axis::Horizontal ? forceExpandWidth : forceExpandHeight; }
+    std::vector<float> childSizes(Axis axis, const std::vector<RectTransform*>& kids, const LayoutSizes& prefs) const;
+
+    Axis m_main;
+};
+
+class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    ENG_COMPONENT(HorizontalLayoutGroup)
+    HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(Axis::Horizontal) {}
+};
+
+class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    ENG_COMPONENT(VerticalLayoutGroup)
+    VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(Axis::Vertical) {}
+};
+
+// Children in cells of one size, filling rows from the top-left.
+class GridLayoutGroup final : public LayoutGroup {
+public:
+    ENG_COMPONENT(GridLayoutGroup)
+
+    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+
+    Vec2 cellSize{100, 100};
+    Vec2 spacing{0, 0};
+    Constraint constraint = Constraint::Flexible;
+    int constraintCount = 2;
+
+    float preferredSize(Axis axis, const LayoutSizes& childPrefs) const override;
+    void layout(Axis axis, const LayoutSizes& childPrefs) override;
+
+private:
+    int columns(float innerWidth, int count) const;
+};
+
+}  // namespace eng
