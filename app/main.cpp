@@ -12,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
     }
 
     std::optional<app::ScriptRunner> runner;
+    std::vector<app::ScriptStep> scriptSteps;
     if (!opts->script.empty()) {
         std::ifstream in(opts->script, std::ios::binary);
         if (!in) {
@@ -95,12 +98,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "murkle: %s: %s\n", opts->script.c_str(), parsed.error.c_str());
             return 2;
         }
-        runner.emplace(std::move(parsed.steps), app::ScriptRunner::Actions{});
+        scriptSteps = std::move(parsed.steps);
     }
 
     eng::EngineConfig cfg;
     cfg.dataDir = opts->dataDir;
     eng::Engine engine(std::move(cfg));
+    if (!opts->script.empty()) {
+        // Scripted taps and typing take the same input paths as a person's.
+        app::ScriptRunner::Actions actions;
+        actions.tap = [&engine](eng::Object& o) { eng::scriptedTap(engine, o); };
+        actions.type = [](eng::Object& o, const std::string& text) {
+            auto* field = o.getComponent<eng::InputField>();
+            if (!field) return false;
+            field->typeText(text);
+            return true;
+        };
+        runner.emplace(std::move(scriptSteps), std::move(actions));
+    }
     app::installClient(engine);
     engine.loadScene(app::kFirstScene);
 
