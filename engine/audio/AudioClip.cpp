@@ -90,7 +90,7 @@ std::optional<double> wavLength(const std::vector<uint8_t>& b, std::string& reas
 }
 
 // Ogg pages carry a CRC-32 (polynomial 0x04c11db7, no reflection, no final xor).
-uint32_t oggCrc(const uint8_t* p, size_t n) {
+uint32_t oggCrc(uint32_t crc, const uint8_t* p, size_t n) {
     static const auto table = [] {
         std::array<uint32_t, 256> t{};
         for (uint32_t i = 0; i < 256; ++i) {
@@ -100,7 +100,6 @@ uint32_t oggCrc(const uint8_t* p, size_t n) {
         }
         return t;
     }();
-    uint32_t crc = 0;
     for (size_t i = 0; i < n; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ p[i]) & 0xff];
     return crc;
 }
@@ -133,21 +132,24 @@ bool checkOggStructure(const std::vector<uint8_t>& b, std::string& reason) {
             reason = "its last page is cut short";
             return false;
         }
-        std::vector<uint8_t> page(b.begin() + long(pos), b.begin() + long(pos + pageSize));
-        const uint32_t stored = le32(page.data() + 22);
-        std::memset(page.data() + 22, 0, 4);
-        if (oggCrc(page.data(), page.size()) != stored) {
+        const uint8_t* page = b.data() + pos;
+        // The checksum is taken with its own field counted as zeros.
+        static constexpr uint8_t kZeros[4] = {};
+        uint32_t crc = oggCrc(0, page, 22);
+        crc = oggCrc(crc, kZeros, 4);
+        crc = oggCrc(crc, page + 26, pageSize - 26);
+        if (crc != le32(page + 22)) {
             reason = "the page at byte " + std::to_string(pos) + " is damaged (checksum)";
             return false;
         }
-        const uint32_t pageSerial = le32(page.data() + 14);
+        const uint32_t pageSerial = le32(page + 14);
         if (pos == 0) serial = pageSerial;
         if (pageSerial == serial && !commentDone) {
             // The comment header is the stream's second packet.
             size_t offset = 27 + segments;
             for (size_t k = 0; k < segments && !commentDone; ++k) {
                 const size_t lace = page[27 + k];
-                if (packetIndex == 1) comment.insert(comment.end(), page.begin() + long(offset), page.begin() + long(offset + lace));
+                if (packetIndex == 1) comment.insert(comment.end(), page + offset, page + offset + lace);
                 offset += lace;
                 if (lace < 255) {
                     ++packetIndex;
