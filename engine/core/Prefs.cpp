@@ -1,5 +1,8 @@
 #include "engine/core/Prefs.h"
 
+#include "engine/util/Files.h"
+#include "engine/util/Utf8.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,41 +31,6 @@ constexpr const char* kNaN = "nan";
 constexpr const char* kInf = "inf";
 constexpr const char* kNegInf = "-inf";
 
-bool validUtf8(const std::string& s) {
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (n - i <= size_t(extra)) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + size_t(k)]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr uint32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += size_t(extra) + 1;
-    }
-    return true;
-}
 
 std::string errnoText(int err) { return std::strerror(err); }
 
@@ -101,75 +69,6 @@ Json floatToJson(float f) {
     return double(f);
 }
 
-// Reads the whole file; nullopt with the reason when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = "cannot be opened: " + errnoText(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buf[16384];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            reason = "cannot be read: " + errnoText(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        text.append(buf, size_t(got));
-    }
-    ::close(fd);
-    return text;
-}
-
-// Writes bytes to a temporary file beside path, flushes it to the disk and
-// renames it over path, so a reader sees the old file or the new one, whole.
-bool replaceFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string& reason) {
-    const std::filesystem::path tmp = path.string() + Prefs::kTempSuffix;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = "cannot create " + tmp.filename().string() + ": " + errnoText(errno);
-        return false;
-    }
-    auto fail = [&](const std::string& what) {
-        reason = what + ": " + errnoText(errno);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return fail("cannot write " + tmp.filename().string());
-        }
-        done += size_t(put);
-    }
-    if (::fsync(fd) != 0) return fail("cannot flush " + tmp.filename().string());
-    if (::close(fd) != 0) {
-        reason = "cannot close " + tmp.filename().string() + ": " + errnoText(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        reason = "cannot replace " + path.filename().string() + ": " + errnoText(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself is only durable once the folder's entry is on the disk.
-    const std::filesystem::path dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
-
 }  // namespace
 
 Prefs::Prefs(Engine& engine) {
@@ -193,7 +92,7 @@ void Prefs::load() {
     std::string reason;
     std::map<std::string, Value> loaded;
     auto parse = [&]() -> bool {
-        auto text = readFile(m_path, reason);
+        auto text = files::readFile(m_path, reason);
         if (!text) return false;
         const Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
         if (doc.is_discarded()) {
@@ -284,8 +183,8 @@ void Prefs::setInt(const std::string& key, int value) { setValue(key, value); }
 void Prefs::setFloat(const std::string& key, float value) { setValue(key, value); }
 
 void Prefs::setString(const std::string& key, const std::string& value) {
-    if (!validUtf8(value)) {
-        log::warn("prefs: the value for \"", validUtf8(key) ? key : std::string("?"),
+    if (!eng::utf8::isValid(value)) {
+        log::warn("prefs: the value for \"", eng::utf8::isValid(key) ? key : std::string("?"),
                   "\" is not valid UTF-8; not stored");
         return;
     }
@@ -293,7 +192,7 @@ void Prefs::setString(const std::string& key, const std::string& value) {
 }
 
 void Prefs::setValue(const std::string& key, Value value) {
-    if (!validUtf8(key)) {
+    if (!eng::utf8::isValid(key)) {
         log::warn("prefs: a key that is not valid UTF-8 was refused");
         return;
     }
@@ -358,7 +257,7 @@ bool Prefs::write() {
     const std::string bytes = doc.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 
     std::string reason;
-    if (!replaceFileAtomically(m_path, bytes, reason)) {
+    if (!files::replaceFileAtomically(m_path, bytes, reason, kTempSuffix)) {
         log::error("prefs: not saved (", reason, "); the values are kept in memory");
         return false;
     }

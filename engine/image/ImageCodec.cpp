@@ -1,5 +1,7 @@
 #include "engine/image/ImageCodec.h"
 
+#include "engine/util/Files.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -203,29 +205,12 @@ bool writePngFile(const Texture& texture, const std::filesystem::path& path) {
         log::error("image: ", texture.name, " is not a valid picture; ", path.string(), " not written");
         return false;
     }
-    const std::filesystem::path tmp = path.string() + ".tmp";
-    auto fail = [&](const char* what) {
-        log::error("image: ", path.string(), " not written: ", what, ": ", std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log::error("image: ", path.string(), " not written: cannot create the temporary file: ", std::strerror(errno));
+    std::string reason;
+    if (!files::replaceFileAtomically(path, std::span<const char>(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                      reason)) {
+        log::error("image: ", path.string(), " not written: ", reason);
         return false;
     }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return fail("cannot write");
-        }
-        done += size_t(put);
-    }
-    if (::close(fd) != 0) return fail("cannot close");
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot rename");
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ui/RichText.h"
-#include "engine/ui/Utf8.h"
+#include "engine/util/Utf8.h"
 
 namespace eng {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasurer.h"
-#include "engine/ui/Utf8.h"
+#include "engine/util/Utf8.h"
 #include "tests/support/Harness.h"
 
 using namespace eng;

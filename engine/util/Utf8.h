@@ -13,6 +13,8 @@ namespace eng::utf8 {
 std::vector<char32_t> decode(std::string_view text);
 void append(std::string& out, char32_t cp);
 std::string encode(const std::vector<char32_t>& cps);
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValid(std::string_view text);
 // Number of characters (code points), not bytes.
 size_t length(std::string_view text);
 

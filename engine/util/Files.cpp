@@ -1,0 +1,81 @@
+#include "engine/util/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace eng::files {
+namespace {
+std::string errnoText(int err) { return std::strerror(err); }
+}  // namespace
+
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = "cannot be opened: " + errnoText(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            reason = "cannot be read: " + errnoText(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        text.append(buf, size_t(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool replaceFileAtomically(const std::filesystem::path& path, std::span<const char> bytes, std::string& reason,
+                           std::string_view tempSuffix) {
+    const std::filesystem::path tmp = path.string() + std::string(tempSuffix);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = "cannot create " + tmp.filename().string() + ": " + errnoText(errno);
+        return false;
+    }
+    auto fail = [&](const std::string& what) {
+        reason = what + ": " + errnoText(errno);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot write " + tmp.filename().string());
+        }
+        done += size_t(put);
+    }
+    if (::fsync(fd) != 0) return fail("cannot flush " + tmp.filename().string());
+    if (::close(fd) != 0) {
+        reason = "cannot close " + tmp.filename().string() + ": " + errnoText(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        reason = "cannot replace " + path.filename().string() + ": " + errnoText(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself is only durable once the folder's entry is on the disk.
+    const std::filesystem::path dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace eng::files
