@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/FontTextMeasurer.h"
@@ -72,6 +73,15 @@ RenderResult Renderer::open(const Options& options) {
     m_sdl = true;
 
     if (m_mode == Mode::Window) {
+        // With no display SDL falls back to drivers whose windows nobody sees;
+        // that counts as no window unless one of them was asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+        if (invisible && !(asked && std::string_view(asked) == driver)) {
+            close();
+            return {"no display to show a window on"};
+        }
         int w = options.width, h = options.height;
         if (w <= 0 || h <= 0) {
             // Portrait, as tall as the desktop comfortably allows.

@@ -24,7 +24,10 @@ using testing_support::Harness;
 
 namespace {
 
-// A real window on SDL's offscreen driver, so the window's own input path runs with no display.
+// A real window on SDL's offscreen driver, so the window's own input path runs
+// with no display. Drawn in software: the GL stack that SDL would otherwise
+// load for the window's framebuffer keeps allocations past its unloading,
+// which the sanitizer build reports as leaks.
 struct Windowed {
     Harness h;
     Renderer& renderer;
@@ -33,6 +36,7 @@ struct Windowed {
     explicit Windowed(int width = 360, int height = 720) : renderer(h.engine().service<Renderer>()) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Renderer::Options o;
         o.mode = Renderer::Mode::Window;
         o.width = width;
@@ -46,6 +50,7 @@ struct Windowed {
     ~Windowed() {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
 
     Object* element(const char* name, Rect r) {
