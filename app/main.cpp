@@ -12,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 
@@ -22,15 +24,17 @@ struct Options {
     std::optional<long> frames;
     std::filesystem::path dataDir;
     std::filesystem::path script;
+    std::filesystem::path screenshot;
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: murkle [--headless] [--frames N] [--data DIR] [--script FILE]\n"
-                 "  --headless     run without a window\n"
-                 "  --frames N     run N frames with a fixed 1/60 s step, then exit\n"
-                 "  --data DIR     the persistent data folder\n"
-                 "  --script FILE  drive the client with a step list\n");
+                 "usage: murkle [--headless] [--frames N] [--data DIR] [--script FILE] [--screenshot FILE]\n"
+                 "  --headless         run without a window (also when there is no display)\n"
+                 "  --frames N         run N frames with a fixed 1/60 s step, then exit\n"
+                 "  --data DIR         the persistent data folder\n"
+                 "  --script FILE      drive the client with a step list\n"
+                 "  --screenshot FILE  with --frames: write the last frame as a PNG (needs no display)\n");
 }
 
 std::optional<Options> parseArgs(int argc, char** argv) {
@@ -54,10 +58,18 @@ std::optional<Options> parseArgs(int argc, char** argv) {
             const char* v = value();
             if (!v) return std::nullopt;
             o.script = v;
+        } else if (a == "--screenshot") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            o.screenshot = v;
         } else {
             std::fprintf(stderr, "murkle: unknown argument %s\n", a.c_str());
             return std::nullopt;
         }
+    }
+    if (!o.screenshot.empty() && !o.frames) {
+        std::fprintf(stderr, "murkle: --screenshot needs --frames N\n");
+        return std::nullopt;
     }
     if (o.dataDir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -66,6 +78,34 @@ std::optional<Options> parseArgs(int argc, char** argv) {
                                 : std::filesystem::path(home ? home : ".") / ".local/share/murkle";
     }
     return o;
+}
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+
+// A window when there is a display to put it on, otherwise the same drawing
+// into memory; false only when a picture was asked for and none can be made.
+bool openRenderer(eng::Renderer& renderer, const Options& opts) {
+    if (!opts.headless && opts.screenshot.empty() && hasDisplay()) {
+        eng::Renderer::Options window;
+        window.mode = eng::Renderer::Mode::Window;
+        const auto opened = renderer.open(window);
+        if (opened) return true;
+        eng::log::warn("murkle: no window (", opened.error, "); running headless");
+    }
+    eng::Renderer::Options headless;
+    headless.mode = eng::Renderer::Mode::Headless;
+    const auto opened = renderer.open(headless);
+    if (opened) return true;
+    if (!opts.screenshot.empty()) {
+        std::fprintf(stderr, "murkle: cannot draw the screenshot: %s\n", opened.error.c_str());
+        return false;
+    }
+    eng::log::warn("murkle: running without drawing: ", opened.error);
+    return true;
 }
 
 }  // namespace
@@ -116,6 +156,8 @@ int main(int argc, char** argv) {
         };
         runner.emplace(std::move(scriptSteps), std::move(actions));
     }
+    eng::Renderer& renderer = engine.service<eng::Renderer>();
+    if (!openRenderer(renderer, *opts)) return 1;
     app::installClient(engine);
     engine.loadScene(app::kFirstScene);
 
@@ -131,8 +173,19 @@ int main(int argc, char** argv) {
             }
             if (st == app::ScriptRunner::Status::Finished) break;
         }
-        engine.step(opts->frames ? fixedDt : pacer.waitForNextFrame());
+        const double dt = opts->frames ? fixedDt : pacer.waitForNextFrame();
+        // Events that came in while waiting count in this frame.
+        renderer.pumpEvents();
+        engine.step(dt);
         if (engine.service<eng::Input>().quitRequested()) break;
+    }
+    if (!opts->screenshot.empty()) {
+        const auto frame = renderer.readFrame();
+        const auto written = frame ? eng::writeTexturePng(*frame, opts->screenshot) : eng::RenderResult{"no frame was drawn"};
+        if (!written) {
+            std::fprintf(stderr, "murkle: %s\n", written.error.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/image/Texture.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Letterbox.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace eng {
+
+struct DrawItem;
+class FontTextMeasurer;
+class GlyphCache;
+class TextureCache;
+class WindowInput;
+
+// A result that is either fine or carries what went wrong.
+struct [[nodiscard]] RenderResult {
+    std::string error;
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+// Draws the UI's draw list with SDL each frame, at the frame loop's drawing
+// point, into a window or into a picture in memory. The reference screen is
+// scaled to the output with its shape kept (bars fill the rest). When the
+// font is found, the real font measure goes into TextMeasureService so that
+// layout and drawing agree; without a renderer the estimate stays.
+//
+// Masks clip to their rectangle; a rotated mask clips to the upright box
+// around it.
+class Renderer final : public EngineService {
+public:
+    enum class Mode { Window, Headless };
+
+    struct Options {
+        Mode mode = Mode::Headless;
+        // Window: its size in screen coordinates, 0 to fit the display.
+        // Headless: the picture's size in pixels, 0 for the reference size.
+        int width = 0;
+        int height = 0;
+        std::string title = "Murkle";
+        // Tried first; when missing, the usual font folders are searched.
+        FontFiles fonts = FontLibrary::defaultFiles();
+        std::vector<std::filesystem::path> fontSearchDirs = FontLibrary::defaultSearchDirs();
+    };
+
+    // What the caches did, for checking that a steady screen costs nothing new.
+    struct Stats {
+        uint64_t frames = 0;
+        uint64_t glyphsRasterised = 0;
+        uint64_t textureUploads = 0;
+    };
+
+    explicit Renderer(Engine& engine);
+    ~Renderer() override;
+
+    // Headless always uses SDL's offscreen video driver, so it needs no display.
+    RenderResult open(const Options& options);
+    void close();
+    bool isOpen() const { return m_renderer != nullptr; }
+    Mode mode() const { return m_mode; }
+    bool hasFont() const { return m_fonts != nullptr; }
+    const Letterbox& letterbox() const { return m_letterbox; }
+    // Output pixels per window coordinate (1 headless).
+    Vec2 pixelsPerPoint() const { return m_pixelsPerPoint; }
+    Stats stats() const;
+
+    // Draws the current draw list and shows it; afterLateUpdate does this each frame.
+    void draw();
+    // Feeds pending window events to the engine's input. endFrame does this;
+    // the frame loop may call it right before a step so input is one frame fresher.
+    void pumpEvents();
+    // The picture of the frame: the last one drawn when headless, a fresh one
+    // drawn for it from a window. Rows from the top, RGBA.
+    std::optional<Texture> readFrame();
+
+    void afterLateUpdate() override;
+    void endFrame() override;
+
+private:
+    void updateOutputSize();
+    void renderItems();
+    void drawImage(const DrawItem& item);
+    void drawText(const DrawItem& item);
+    bool setClip(const DrawItem& item);
+    void sweepCaches();
+
+    Engine& m_engine;
+    Mode m_mode = Mode::Headless;
+    bool m_sdl = false;  // the video subsystem is ours to quit
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    Letterbox m_letterbox;
+    Vec2 m_pixelsPerPoint{1, 1};
+    std::shared_ptr<FontLibrary> m_fonts;
+    std::shared_ptr<FontTextMeasurer> m_measurer;
+    std::unique_ptr<TextureCache> m_textures;
+    std::unique_ptr<GlyphCache> m_glyphs;
+    std::unique_ptr<WindowInput> m_input;
+    uint64_t m_frame = 0;
+    PixelRect m_clip;
+};
+
+}  // namespace eng
