@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "engine/render/PngWriter.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -181,9 +181,12 @@ int main(int argc, char** argv) {
     }
     if (!opts->screenshot.empty()) {
         const auto frame = renderer.readFrame();
-        const auto written = frame ? eng::writeTexturePng(*frame, opts->screenshot) : eng::RenderResult{"no frame was drawn"};
-        if (!written) {
-            std::fprintf(stderr, "murkle: %s\n", written.error.c_str());
+        if (!frame) {
+            std::fprintf(stderr, "murkle: no frame was drawn\n");
+            return 1;
+        }
+        if (!eng::writePngFile(*frame, opts->screenshot)) {
+            std::fprintf(stderr, "murkle: cannot write %s\n", opts->screenshot.c_str());
             return 1;
         }
     }

@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/image/Texture.h"
-#include "engine/render/PngWriter.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -368,8 +368,8 @@ TEST(RenderScreenshot, AFrameIsWrittenAsAPngOfTheReferenceSize) {
     box(canvas, "mark", {0, 0, 10, 10}, {1, 0, 0, 1});
     const Texture f = hl.frame();
     const auto file = hl.h.dir() / "shot.png";
-    const auto written = writeTexturePng(f, file);
-    ASSERT_TRUE(written.ok()) << written.error;
+    const bool written = writePngFile(f, file);
+    ASSERT_TRUE(written);
 
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
@@ -385,8 +385,8 @@ TEST(RenderScreenshot, AFrameIsWrittenAsAPngOfTheReferenceSize) {
     EXPECT_EQ(data[(size_t(640) * 720 + 360) * 4 + 3], 255) << "opaque";
     stbi_image_free(data);
 
-    EXPECT_FALSE(writeTexturePng(f, hl.h.dir() / "no-such-folder" / "shot.png").ok());
-    EXPECT_FALSE(writeTexturePng(Texture{}, hl.h.dir() / "empty.png").ok());
+    EXPECT_FALSE(writePngFile(f, hl.h.dir() / "no-such-folder" / "shot.png"));
+    EXPECT_FALSE(writePngFile(Texture{}, hl.h.dir() / "empty.png"));
 }
 
 TEST(RenderScreenshot, TheStockShapesDrawWhereTheyAreMeantToBe) {
@@ -396,7 +396,7 @@ TEST(RenderScreenshot, TheStockShapesDrawWhereTheyAreMeantToBe) {
     shapes::Bar footer = shapes::makeFooterBar(*page.root);
     shapes::Dialog dialog = shapes::makeDialog(*page.root, {"確認", "要離開這一章嗎？進度會保存。", {"取消", "離開"}});
     const Texture f = hl.frame();
-    if (const char* out = std::getenv("MURKLE_SHAPES_SHOT")) (void)writeTexturePng(f, out);
+    if (const char* out = std::getenv("MURKLE_SHAPES_SHOT")) (void)writePngFile(f, out);
 
     // The shade darkens the page and the bars behind the dialog.
     const Rgb shadedBar = hl.at(f, 20, 1280 - 20);
