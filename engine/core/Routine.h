@@ -101,7 +101,10 @@ private:
     std::weak_ptr<RoutineState> m_state;
 };
 
-// Awaitable waits.
+// Awaitable waits. Pass a named condition: g++ 12 destroys the temporaries
+// of a co_await operand twice, so a lambda written inside the co_await is
+// freed twice once it captures anything that owns memory (scripts/check-coawait
+// refuses it).
 struct WaitAwaiter {
     WaitKind kind = WaitKind::None;
     double seconds = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ struct Host : Component {
         events.push_back("woke" + std::to_string(frame()));
     }
     Routine until(bool* flag) {
-        co_await waitUntil([flag] { return *flag; });
+        auto raised = [flag] { return *flag; };
+        co_await waitUntil(raised);
         events.push_back("until" + std::to_string(frame()));
     }
     Routine endOfFrameThenNext() {
@@ -65,6 +67,13 @@ struct Host : Component {
         events.push_back("eof" + std::to_string(frame()));
         co_await endOfFrame();
         events.push_back("eof" + std::to_string(frame()));
+    }
+    // Captures that own memory, as handles and texts do.
+    Routine ownedCaptures(std::shared_ptr<int> shared, std::string text) {
+        int polls = 0;
+        auto third = [shared, text, &polls] { return ++polls >= 3 && *shared == 7 && text.size() == 40; };
+        co_await waitUntil(third);
+        events.push_back("captures" + std::to_string(shared.use_count()));
     }
     Routine waiter(RoutineHandle other) {
         co_await waitFor(other);
@@ -137,6 +146,16 @@ TEST(Routines, UntilChecksOncePerFrameAndGoesOnAtOnceWhenAlreadyTrue) {
     flag = true;
     h.step();
     EXPECT_EQ(host->events, (std::vector<std::string>{"until4"}));
+}
+
+TEST(Routines, ConditionsWithOwningCapturesAreFreedOnce) {
+    Harness h;
+    auto* host = Object::create("h")->addComponent<Host>();
+    auto shared = std::make_shared<int>(7);
+    host->startRoutine(host->ownedCaptures(shared, std::string(40, 'x')));
+    h.step(4);
+    ASSERT_EQ(host->events, (std::vector<std::string>{"captures3"}));
+    EXPECT_EQ(shared.use_count(), 1) << "every copy the wait made is gone";
 }
 
 TEST(Routines, EndOfFrameWaitsResumeInTheSameFrameThenTheNext) {
