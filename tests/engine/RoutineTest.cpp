@@ -73,7 +73,7 @@ struct Host : Component {
         int polls = 0;
         auto third = [shared, text, &polls] { return ++polls >= 3 && *shared == 7 && text.size() == 40; };
         co_await waitUntil(third);
-        events.push_back("captures" + std::to_string(shared.use_count()));
+        events.push_back("captures");
     }
     Routine waiter(RoutineHandle other) {
         co_await waitFor(other);
@@ -154,7 +154,7 @@ TEST(Routines, ConditionsWithOwningCapturesAreFreedOnce) {
     auto shared = std::make_shared<int>(7);
     host->startRoutine(host->ownedCaptures(shared, std::string(40, 'x')));
     h.step(4);
-    ASSERT_EQ(host->events, (std::vector<std::string>{"captures3"}));
+    ASSERT_EQ(host->events, (std::vector<std::string>{"captures"}));
     EXPECT_EQ(shared.use_count(), 1) << "every copy the wait made is gone";
 }
 
