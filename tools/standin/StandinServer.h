@@ -79,6 +79,10 @@ public:
         std::string cdnUrl = "http://127.0.0.1:47612";
         bool logRequests = false;     // one log line per request: operation and outcome, nothing secret
         bool controlEndpoint = false; // the /_standin/ switches over HTTP, for manual runs
+        // Sends each reply as soon as it is written instead of letting Nagle's
+        // rule hold its tail back, so a round trip measures the client, not
+        // the wait for a delayed acknowledgement.
+        bool tcpNoDelay = false;
     };
     static constexpr int kEveryReply = -1;
     static constexpr const char* kMaintenanceMarker = "error_server_is_down_for_maintenance";
@@ -118,8 +122,14 @@ public:
     // answer is stored, as when a reply is lost on the way.
     void sendEmptyReplies(int count);
     void sendGarbageReplies(int count);
+    // The next count answers send the first half of their body, then wait
+    // like held replies (and count among them) before sending the rest, so
+    // the client sees a download that starts and then stops.
+    void stallReplies(int count);
     // The next request inside a session gets {"error":"401"} without running.
-    void answerUnknownSessionOnce();
+    void answerUnknownSessionOnce() { answerUnknownSession(1); }
+    // The same for the next count requests inside a session.
+    void answerUnknownSession(int count);
     // The next count requests get HTTP 500 without running.
     void failWithHttpError(int count);
 
@@ -148,6 +158,7 @@ private:
         std::string body;
         std::string contentType = "application/json; charset=utf-8";
         bool hold = false;
+        bool stall = false;
         std::optional<double> holdSeconds;
     };
 
@@ -184,7 +195,8 @@ private:
     size_t m_heldNow = 0;
     int m_emptyRemaining = 0;
     int m_garbageRemaining = 0;
-    bool m_unknownSessionOnce = false;
+    int m_stallRemaining = 0;
+    int m_unknownSessionRemaining = 0;
     int m_httpErrorRemaining = 0;
     bool m_stopping = false;
 
