@@ -11,6 +11,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/render/Renderer.h"
@@ -158,6 +160,14 @@ int main(int argc, char** argv) {
     }
     eng::Renderer& renderer = engine.service<eng::Renderer>();
     if (!openRenderer(renderer, *opts)) return 1;
+    if (renderer.mode() == eng::Renderer::Mode::Window) {
+        // Headless runs stay silent and keep the recording backend.
+        std::string reason;
+        if (auto sound = eng::SdlMixerBackend::open(reason))
+            engine.service<eng::AudioSystem>().setBackend(std::move(sound));
+        else
+            eng::log::warn("murkle: ", reason, "; running without sound");
+    }
     app::installClient(engine);
     engine.loadScene(app::kFirstScene);
 
