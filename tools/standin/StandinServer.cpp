@@ -134,9 +134,20 @@ void StandinServer::stop() {
 
 void StandinServer::addRoutes(httplib::Server& http) {
     http.Post(R"(/([A-Za-z][A-Za-z0-9_]*))", [this](const httplib::Request& req, httplib::Response& res) {
-        const Reply reply = serve(req.matches[1].str(), req);
+        Reply reply = serve(req.matches[1].str(), req);
         res.status = reply.status;
-        res.set_content(reply.body, reply.contentType.c_str());
+        if (!reply.stall || reply.body.size() < 2) {
+            res.set_content(reply.body, reply.contentType.c_str());
+            return;
+        }
+        auto stalled = std::make_shared<Reply>(std::move(reply));
+        const size_t half = stalled->body.size() / 2;
+        res.set_content_provider(stalled->body.size(), stalled->contentType.c_str(),
+                                 [this, stalled, half](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset == 0) return sink.write(stalled->body.data(), half);
+                                     waitWhileHeld(*stalled);
+                                     return sink.write(stalled->body.data() + offset, stalled->body.size() - offset);
+                                 });
     });
     if (!m_options.controlEndpoint) return;
     http.Post(R"(/_standin/([a-z0-9-]+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -173,6 +184,8 @@ std::string StandinServer::controlSwitch(const std::string& name, const httplib:
         sendEmptyReplies(countParam(req, "count", 1));
     } else if (name == "garbage") {
         sendGarbageReplies(countParam(req, "count", 1));
+    } else if (name == "stall") {
+        stallReplies(countParam(req, "count", 1));
     } else if (name == "unknown-session-once") {
         answerUnknownSessionOnce();
     } else if (name == "http500") {
@@ -264,8 +277,8 @@ StandinServer::Reply StandinServer::decide(const std::string& operation, const h
     }
     if (!creating) {
         if (!session) return refuse(Outcome::UnknownSession, 200, envelopeError("401"));
-        if (m_unknownSessionOnce) {
-            m_unknownSessionOnce = false;
+        if (m_unknownSessionRemaining > 0) {
+            --m_unknownSessionRemaining;
             return refuse(Outcome::InjectedUnknownSession, 200, envelopeError("401"));
         }
     }
@@ -309,7 +322,10 @@ StandinServer::Reply StandinServer::decide(const std::string& operation, const h
         entry.reply = ReceivedRequest::Reply::Garbage;
         reply.body = garbageFor(creating ? nullptr : session);
     }
-    if (m_holdRemaining != 0) {
+    if (m_stallRemaining > 0) {
+        --m_stallRemaining;
+        reply.stall = true;
+    } else if (m_holdRemaining != 0) {
         if (m_holdRemaining > 0) --m_holdRemaining;
         reply.hold = true;
         reply.holdSeconds = m_holdSeconds;
@@ -423,9 +439,14 @@ void StandinServer::sendGarbageReplies(int count) {
     m_garbageRemaining = count;
 }
 
-void StandinServer::answerUnknownSessionOnce() {
+void StandinServer::stallReplies(int count) {
     std::lock_guard lock(m_mutex);
-    m_unknownSessionOnce = true;
+    m_stallRemaining = count;
+}
+
+void StandinServer::answerUnknownSession(int count) {
+    std::lock_guard lock(m_mutex);
+    m_unknownSessionRemaining = count;
 }
 
 void StandinServer::failWithHttpError(int count) {

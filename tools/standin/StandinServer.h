@@ -118,8 +118,14 @@ public:
     // answer is stored, as when a reply is lost on the way.
     void sendEmptyReplies(int count);
     void sendGarbageReplies(int count);
+    // The next count answers send the first half of their body, then wait
+    // like held replies (and count among them) before sending the rest, so
+    // the client sees a download that starts and then stops.
+    void stallReplies(int count);
     // The next request inside a session gets {"error":"401"} without running.
-    void answerUnknownSessionOnce();
+    void answerUnknownSessionOnce() { answerUnknownSession(1); }
+    // The same for the next count requests inside a session.
+    void answerUnknownSession(int count);
     // The next count requests get HTTP 500 without running.
     void failWithHttpError(int count);
 
@@ -148,6 +154,7 @@ private:
         std::string body;
         std::string contentType = "application/json; charset=utf-8";
         bool hold = false;
+        bool stall = false;
         std::optional<double> holdSeconds;
     };
 
@@ -184,7 +191,8 @@ private:
     size_t m_heldNow = 0;
     int m_emptyRemaining = 0;
     int m_garbageRemaining = 0;
-    bool m_unknownSessionOnce = false;
+    int m_stallRemaining = 0;
+    int m_unknownSessionRemaining = 0;
     int m_httpErrorRemaining = 0;
     bool m_stopping = false;
 

@@ -8,7 +8,7 @@
 // switches, for example:
 //   curl -X POST -d '' 'http://127.0.0.1:47610/_standin/maintenance?on=1&code=...'
 // (also maintenance?on=0, hold?count=N&seconds=S, release, empty?count=N,
-// garbage?count=N, unknown-session-once, http500?count=N, drop-sessions) and
+// garbage?count=N, stall?count=N, unknown-session-once, http500?count=N, drop-sessions) and
 // GET /_standin/requests lists what arrived, without bodies.
 #include <csignal>
 #include <cstdio>

@@ -1,0 +1,3 @@
+#include "server/ServerResCache.h"
+
+ServerResCache& ServerResCache::instance() { return eng::Engine::current().service<ServerResCache>(); }
