@@ -246,6 +246,7 @@ ServerUtil::ReplyReading ServerUtil::ReadReply(std::string_view functionName, st
 eng::Routine ServerUtil::RESTCall(std::string functionName, std::shared_ptr<ServerParams> param,
                                   std::shared_ptr<ServerResponseObject> output) {
     if (!param) param = std::make_shared<ServerParams>();
+    if (!output) output = std::make_shared<ServerResponseObject>();
     if (const auto& user = ServerResCache::UserData(); user && !param->has("UID")) param->add("UID", user->UID);
     // The gateway is chosen now: a switch to review mode later does not move this call.
     std::string host = IsReviewMode() ? GetDefaultAuditGateWay() : GetDefaultGateWay();
@@ -284,6 +285,7 @@ eng::Routine ServerUtil::MakeSession(std::string host, std::shared_ptr<ServerRes
 eng::Routine ServerUtil::Call(std::string host, std::string functionName, std::shared_ptr<ServerParams> param,
                               std::shared_ptr<ServerResponseObject> output, Recovery recovery) {
     if (!param) param = std::make_shared<ServerParams>();
+    if (!output) output = std::make_shared<ServerResponseObject>();
     const bool creating = functionName == kCreateSession;
 
     std::optional<Session> session = GetSession(host);

@@ -523,7 +523,8 @@ public:
     ENG_COMPONENT(Waiter)
     std::vector<std::string> order;
     eng::Routine waitForUserData() {
-        co_await ServerAPIManager::GetInstance()->_GetUserData([this] { order.push_back("callback"); });
+        auto noted = [this] { order.push_back("callback"); };
+        co_await ServerAPIManager::GetInstance()->_GetUserData(noted);
         order.push_back("resumed");
     }
 };

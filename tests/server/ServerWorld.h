@@ -119,6 +119,7 @@ public:
         standin::StandinServer::Options options;
         options.clock = clock;
         options.seed = 7;
+        options.tcpNoDelay = true;
         server = std::make_unique<standin::StandinServer>(buildSettings(), options);
         const auto bound = server->start(0);
         EXPECT_TRUE(bound);

@@ -96,6 +96,7 @@ std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> h
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     http->set_payload_max_length(kMaxBodyBytes);
+    http->set_tcp_nodelay(m_options.tcpNoDelay);
     // An idle kept-alive connection holds a worker; keep stop() from waiting long on one.
     http->set_keep_alive_timeout(1);
     const int bound = port == 0 ? http->bind_to_any_port(kLoopback) : (http->bind_to_port(kLoopback, port) ? port : -1);

@@ -79,6 +79,10 @@ public:
         std::string cdnUrl = "http://127.0.0.1:47612";
         bool logRequests = false;     // one log line per request: operation and outcome, nothing secret
         bool controlEndpoint = false; // the /_standin/ switches over HTTP, for manual runs
+        // Sends each reply as soon as it is written instead of letting Nagle's
+        // rule hold its tail back, so a round trip measures the client, not
+        // the wait for a delayed acknowledgement.
+        bool tcpNoDelay = false;
     };
     static constexpr int kEveryReply = -1;
     static constexpr const char* kMaintenanceMarker = "error_server_is_down_for_maintenance";
