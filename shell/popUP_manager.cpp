@@ -63,6 +63,8 @@ popUP_manager* popUP_manager::GetInstance() {
         if (!eng::Engine::currentOrNull()) return nullptr;
         service = eng::singleton<popUP_manager>(kObjectName);
     }
+    // The layers are screen canvases drawn without a camera, so a new
+    // scene's camera needs no setting here.
     service->makeLayers();
     return service;
 }
