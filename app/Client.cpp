@@ -1,16 +1,31 @@
 #include "app/Client.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "boot/AssetBundleManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
+#include "server/ServerResCache.h"
+#include "shell/DialogServiceWiring.h"
+#include "shell/FileManager.h"
+#include "shell/command_handler.h"
+#include "shell/templates/DialogTemplates.h"
+#include "shell/templates/LoadingTemplates.h"
 
 namespace app {
 namespace {
 
+constexpr const char* kTitleScene = "Title";
+
 // A first picture while the client starts; later work replaces it.
-void buildFirstScene(eng::Engine&) {
+void buildFirstScene(eng::Engine& engine) {
     eng::shapes::Page page = eng::shapes::makePage(nullptr, "preInit");
     auto line = [&](const char* name, const char* text, float size, float y, float height) {
         eng::Object* o = eng::Object::create(name, page.root);
@@ -25,10 +40,36 @@ void buildFirstScene(eng::Engine&) {
     };
     line("title", "Murkle", 96, 60, 140)->bold = true;
     line("status", "載入中…", 32, -60, 50)->color = eng::Color{0.72f, 0.75f, 0.82f, 1};
+    // The dialog service lives in the first scene with its layers and the name dialog.
+    engine.service<eng::Templates>().instantiate(kPlacedDialogServiceTemplate);
+}
+
+// The maintenance notice's OK; the title scene comes with the start-up work.
+void loadTitleScene() {
+    eng::Engine& engine = eng::Engine::current();
+    if (!engine.hasScene(kTitleScene)) {
+        eng::log::warn("the scene ", kTitleScene, " is not there yet");
+        return;
+    }
+    engine.loadScene(kTitleScene);
+}
+
+std::optional<std::string> storyStartCommand() {
+    const auto& record = ServerResCache::StoryStartData();
+    if (!record) return std::nullopt;
+    return record->command;
 }
 
 }  // namespace
 
-void installClient(eng::Engine& engine) { engine.registerScene(kFirstScene, buildFirstScene); }
+void installClient(eng::Engine& engine) {
+    eng::Templates& templates = engine.service<eng::Templates>();
+    registerLoadingTemplates(templates);
+    registerDialogTemplates(templates);
+    FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
+    command_handler::SetCommandSource(&storyStartCommand);
+    dialog_wiring::install(&loadTitleScene);
+    engine.registerScene(kFirstScene, buildFirstScene);
+}
 
 }  // namespace app

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// Stand-in for the content of the next day's login-bonus dialog: the economy layer
+// fills it in (it fills and runs the dialog when it becomes enabled). The
+// dialog service only makes the dialog visible.
+class loginBonus__NextGet final : public eng::Component {
+public:
+    ENG_COMPONENT(loginBonus__NextGet)
+};
