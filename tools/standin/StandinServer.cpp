@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <random>
@@ -70,6 +71,7 @@ StandinServer::StandinServer(Settings settings, Options options)
       m_clientInfo(defaultClientInfo(m_options.cdnUrl)) {
     assert(m_settings.sessionCryptKey.size() == 32 && m_settings.sessionCryptIv.size() == 16);
     addAccountOperations(m_handlers);
+    if (m_options.contentDir) m_content = std::make_unique<ContentServer>(*m_options.contentDir, m_options.logRequests);
 }
 
 StandinServer::~StandinServer() { stop(); }
@@ -88,6 +90,12 @@ std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> h
         eng::log::error("standin: the certificate or key file cannot be used");
         return std::nullopt;
     }
+    if (m_content) {
+        const auto contentPort = m_content->start(m_options.contentPort);
+        if (!contentPort) return std::nullopt;
+        std::lock_guard lock(m_mutex);
+        m_clientInfo["cdn_url"] = m_content->baseUrl();
+    }
     addRoutes(*http);
     // cpp-httplib's default is SO_REUSEPORT, which lets a second stand-in share
     // the port and split the sessions between two processes; refuse that.
@@ -102,6 +110,7 @@ std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> h
     const int bound = port == 0 ? http->bind_to_any_port(kLoopback) : (http->bind_to_port(kLoopback, port) ? port : -1);
     if (bound <= 0) {
         eng::log::error("standin: cannot listen on ", kLoopback, ":", port);
+        if (m_content) m_content->stop();
         return std::nullopt;
     }
     {
@@ -131,6 +140,7 @@ void StandinServer::stop() {
     if (m_thread.joinable()) m_thread.join();
     m_http.reset();
     m_port = 0;
+    if (m_content) m_content->stop();
 }
 
 void StandinServer::addRoutes(httplib::Server& http) {
@@ -167,6 +177,22 @@ void StandinServer::addRoutes(httplib::Server& http) {
         }
         res.set_content(dump(list), "application/json");
     });
+    http.Get("/_standin/content-requests", [this](const httplib::Request&, httplib::Response& res) {
+        Json list = Json::array();
+        if (m_content) {
+            for (const auto& r : m_content->requests()) {
+                list.push_back({{"path", r.path},
+                                {"status", r.status},
+                                {"outcome", toString(r.outcome)},
+                                {"bytes", r.bodyBytes},
+                                {"empty", r.empty},
+                                {"corrupt", r.corrupt},
+                                {"slow", r.slow},
+                                {"held", r.held}});
+            }
+        }
+        res.set_content(dump(list), "application/json");
+    });
 }
 
 std::string StandinServer::controlSwitch(const std::string& name, const httplib::Request& req) {
@@ -193,6 +219,34 @@ std::string StandinServer::controlSwitch(const std::string& name, const httplib:
         failWithHttpError(countParam(req, "count", 1));
     } else if (name == "drop-sessions") {
         dropSessions();
+    } else if (name.rfind("content-", 0) == 0 && m_content) {
+        return contentSwitch(name.substr(8), req);
+    } else {
+        return {};
+    }
+    return "ok\n";
+}
+
+std::string StandinServer::contentSwitch(const std::string& name, const httplib::Request& req) {
+    ContentServer& content = *m_content;
+    const std::string file = req.has_param("file") ? req.get_param_value("file") : std::string();
+    if (name == "http500") {
+        content.failWithHttpError(countParam(req, "count", 1));
+    } else if (name == "corrupt" && !file.empty()) {
+        content.corruptFetches(file, countParam(req, "count", 1));
+    } else if (name == "empty") {
+        content.sendEmptyBodies(countParam(req, "count", 1));
+    } else if (name == "slow") {
+        const double pause = req.has_param("pause") ? std::atof(req.get_param_value("pause").c_str()) : 0.1;
+        content.sendSlowBodies(countParam(req, "count", 1), size_t(std::max(1, countParam(req, "piece", 1024))), pause);
+    } else if (name == "hold") {
+        content.holdBodies(countParam(req, "count", 1));
+    } else if (name == "release") {
+        content.releaseBodies();
+    } else if (name == "hide-hash" && !file.empty()) {
+        content.hideHashFile(file, countParam(req, "count", ContentServer::kEveryRequest));
+    } else if (name == "clear") {
+        content.clearFaults();
     } else {
         return {};
     }

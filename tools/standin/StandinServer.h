@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "tools/standin/ContentServer.h"
 #include "tools/standin/Operation.h"
 #include "tools/standin/PlayerStore.h"
 #include "tools/standin/StandinClock.h"
@@ -83,6 +85,11 @@ public:
         // rule hold its tail back, so a round trip measures the client, not
         // the wait for a delayed acknowledgement.
         bool tcpNoDelay = false;
+        // Serves this content folder (see ContentServer) on a port of its own,
+        // contentPort or a free one for 0, started and stopped with the game
+        // server; the client information's "cdn_url" then points at it.
+        std::optional<std::filesystem::path> contentDir;
+        int contentPort = 0;
     };
     static constexpr int kEveryReply = -1;
     static constexpr const char* kMaintenanceMarker = "error_server_is_down_for_maintenance";
@@ -104,6 +111,8 @@ public:
     void stop();
     bool running() const { return m_http != nullptr; }
     int port() const { return m_port; }
+    // The content server of Options::contentDir, with its fault switches; null without one.
+    ContentServer* content() { return m_content.get(); }
 
     // Adds or replaces the handler of an operation ("CreateSession" is the server's own).
     void registerOperation(const std::string& name, Handler handler);
@@ -172,6 +181,7 @@ private:
     void waitWhileHeld(const Reply& reply);
     std::string randomText(std::string_view alphabet, size_t length);
     std::string controlSwitch(const std::string& name, const httplib::Request& req);
+    std::string contentSwitch(const std::string& name, const httplib::Request& req);
 
     const Settings m_settings;
     const Options m_options;
@@ -203,6 +213,7 @@ private:
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
     int m_port = 0;
+    std::unique_ptr<ContentServer> m_content;
 };
 
 }  // namespace standin

@@ -1,18 +1,26 @@
 // murkle-standin: the stand-in game server for local play, on 127.0.0.1 only.
 //
 //   murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]
-//                  [--cdn-url URL] [--control]
+//                  [--cdn-url URL] [--content DIR [--content-port N]] [--control]
 //
 // The port defaults to that of the settings' gateway host; the settings file
-// defaults to the one the client was built from. --control turns on the fault
-// switches, for example:
+// defaults to the one the client was built from. --content serves a folder
+// made by murkle-contentbuilder under /Bundle/, /Table/ and /Data/ on its own
+// port (default 47612) and makes "GetClientInfo" answer that address as the
+// content server; --cdn-url, when also given, overrides the address answered.
+// --control turns on the fault switches, for example:
 //   curl -X POST -d '' 'http://127.0.0.1:47610/_standin/maintenance?on=1&code=...'
 // (also maintenance?on=0, hold?count=N&seconds=S, release, empty?count=N,
 // garbage?count=N, stall?count=N, unknown-session-once, http500?count=N, drop-sessions) and
-// GET /_standin/requests lists what arrived, without bodies.
+// GET /_standin/requests lists what arrived, without bodies. The content switches:
+// content-http500?count=N, content-corrupt?file=Bundle/Android/bg100&count=N,
+// content-empty?count=N, content-slow?count=N&piece=BYTES&pause=SECONDS,
+// content-hold?count=N, content-release, content-hide-hash?file=Table/clientData.zip[&count=N],
+// content-clear; GET /_standin/content-requests lists the content requests.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "server/BuildSettings.h"
@@ -23,7 +31,7 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]\n"
-                 "                      [--cdn-url URL] [--control]\n");
+                 "                      [--cdn-url URL] [--content DIR [--content-port N]] [--control]\n");
 }
 
 }  // namespace
@@ -32,7 +40,9 @@ int main(int argc, char** argv) {
     std::string settingsPath = build_settings::settings_file_path();
     std::string cert, key;
     int port = -1;
+    std::string cdnUrl;
     standin::StandinServer::Options options;
+    options.contentPort = 47612;
     options.logRequests = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -43,7 +53,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--port" || arg == "--https-cert" || arg == "--https-key" || arg == "--settings" ||
-            arg == "--cdn-url") {
+            arg == "--cdn-url" || arg == "--content" || arg == "--content-port") {
             v = value();
         }
         if (!v) {
@@ -54,7 +64,15 @@ int main(int argc, char** argv) {
         if (arg == "--https-cert") cert = v;
         if (arg == "--https-key") key = v;
         if (arg == "--settings") settingsPath = v;
-        if (arg == "--cdn-url") options.cdnUrl = v;
+        if (arg == "--cdn-url") cdnUrl = v;
+        if (arg == "--content") options.contentDir = std::filesystem::path(v);
+        if (arg == "--content-port") options.contentPort = std::atoi(v);
+    }
+    if (!cdnUrl.empty()) options.cdnUrl = cdnUrl;
+    std::error_code ec;
+    if (options.contentDir && !std::filesystem::is_directory(*options.contentDir, ec)) {
+        std::fprintf(stderr, "murkle-standin: the content folder %s is not there\n", options.contentDir->c_str());
+        return 1;
     }
     if (cert.empty() != key.empty()) {
         std::fprintf(stderr, "murkle-standin: --https-cert and --https-key go together\n");
@@ -79,6 +97,11 @@ int main(int argc, char** argv) {
     const auto bound = cert.empty() ? server.start(port) : server.startHttps(cert, key, port);
     if (!bound) return 1;
     std::printf("murkle-standin listening on %s://127.0.0.1:%d/\n", cert.empty() ? "http" : "https", *bound);
+    if (auto* content = server.content()) {
+        if (!cdnUrl.empty()) server.setClientInfoField("cdn_url", cdnUrl);
+        std::printf("murkle-standin serving content from %s on %s/\n", content->root().c_str(),
+                    content->baseUrl().c_str());
+    }
     std::fflush(stdout);
 
     int signal = 0;

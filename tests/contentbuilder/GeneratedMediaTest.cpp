@@ -1,0 +1,82 @@
+#include "tools/contentbuilder/GeneratedMedia.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/image/ImageCodec.h"
+
+namespace {
+
+uint32_t rgba(const eng::Texture& t, int x, int y) {
+    const uint8_t* p = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+TEST(GeneratedMedia, MakesFilesTheEngineReads) {
+    std::vector<contentbuilder::GeneratedFile> files;
+    ASSERT_EQ(contentbuilder::generateFiles(R"({
+        "pictures": [{"path": "p/a.png", "style": "gradient", "width": 3, "height": 5, "colors": ["#000000", "#ff8000"]},
+                     {"path": "p/b.png", "style": "figure", "width": 20, "height": 40, "colors": ["#ff0000", "#00000080"]},
+                     {"path": "p/c.png", "style": "frame", "width": 30, "height": 30, "colors": ["#ffffff", "#0000ff"]}],
+        "sounds": [{"path": "s/a.wav", "hz": 440, "milliseconds": 250}, {"path": "s/b.wav", "hz": 0, "milliseconds": 10}],
+        "films": [{"path": "v/a.mp4", "label": "opening"}]})",
+                                            files),
+              "");
+    ASSERT_EQ(files.size(), 6u);
+
+    auto gradient = eng::decodeImage(files[0].bytes);
+    ASSERT_TRUE(gradient);
+    EXPECT_EQ(gradient->width, 3);
+    EXPECT_EQ(gradient->height, 5);
+    EXPECT_EQ(rgba(*gradient, 0, 0), 0x000000ffu);
+    EXPECT_EQ(rgba(*gradient, 2, 4), 0xff8000ffu);
+    auto figure = eng::decodeImage(files[1].bytes);
+    ASSERT_TRUE(figure);
+    EXPECT_EQ(rgba(*figure, 0, 0) & 0xffu, 0u);  // transparent ground
+    EXPECT_EQ(rgba(*figure, 10, 30), 0xff0000ffu);  // inside the body
+    auto frame = eng::decodeImage(files[2].bytes);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(rgba(*frame, 0, 0), 0x0000ffffu);
+    EXPECT_EQ(rgba(*frame, 15, 15), 0xffffffffu);
+
+    auto tone = eng::loadClip("a", files[3].bytes);
+    ASSERT_TRUE(tone);
+    EXPECT_NEAR(tone->lengthSeconds, 0.25, 0.001);
+    auto silence = eng::loadClip("b", files[4].bytes);
+    ASSERT_TRUE(silence);
+    EXPECT_TRUE(std::all_of(files[4].bytes.begin() + 44, files[4].bytes.end(), [](uint8_t b) { return b == 0; }));
+
+    const std::string film(files[5].bytes.begin(), files[5].bytes.end());
+    EXPECT_EQ(film.substr(4, 4), "ftyp");
+    EXPECT_NE(film.find("opening"), std::string::npos);
+}
+
+TEST(GeneratedMedia, RefusesDescriptionsItCannotMake) {
+    struct Case {
+        const char* name;
+        std::string description;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "{", "not JSON"},
+        {"unknown list", R"({"music": []})", "music"},
+        {"picture not a PNG path", R"({"pictures": [{"path": "a.jpg", "style": "frame", "width": 1, "height": 1, "colors": ["#000000", "#000000"]}]})", ".png"},
+        {"picture too large", R"({"pictures": [{"path": "a.png", "style": "frame", "width": 4096, "height": 1, "colors": ["#000000", "#000000"]}]})", "width"},
+        {"one colour", R"({"pictures": [{"path": "a.png", "style": "frame", "width": 1, "height": 1, "colors": ["#000000"]}]})", "two colours"},
+        {"tone too high", R"({"sounds": [{"path": "a.wav", "hz": 9000, "milliseconds": 1}]})", "hz"},
+        {"no length", R"({"sounds": [{"path": "a.wav", "hz": 1}]})", "milliseconds"},
+        {"label not a text", R"({"films": [{"path": "a.mp4", "label": 3}]})", "label"},
+        {"same path twice", R"({"films": [{"path": "a.mp4"}, {"path": "a.mp4"}]})", "twice"},
+        {"path with a backslash", R"({"films": [{"path": "a\\b.mp4"}]})", "backslash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<contentbuilder::GeneratedFile> files;
+        const std::string why = contentbuilder::generateFiles(c.description, files);
+        EXPECT_NE(why.find(c.message), std::string::npos) << "got: " << why;
+    }
+}
+
+}  // namespace

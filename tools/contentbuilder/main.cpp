@@ -1,0 +1,26 @@
+// murkle-contentbuilder: makes the content server's files from a content source.
+//
+//   murkle-contentbuilder SOURCE_DIR OUTPUT_DIR
+//
+// The source layout is described in tools/contentbuilder/README.md. Progress
+// goes to stderr, one line per package and archive; the exit status is 0 on
+// success, 1 when the source was refused (with the reason) and 2 on bad usage.
+#include <cstdio>
+#include <string>
+
+#include "tools/contentbuilder/ContentBuilder.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: murkle-contentbuilder SOURCE_DIR OUTPUT_DIR\n");
+        return 2;
+    }
+    contentbuilder::BuildOptions options;
+    options.progress = [](const std::string& line) { std::fprintf(stderr, "contentbuilder: %s\n", line.c_str()); };
+    const contentbuilder::BuildResult result = contentbuilder::build(argv[1], argv[2], options);
+    if (!result.ok()) {
+        std::fprintf(stderr, "murkle-contentbuilder: %s\n", result.error.c_str());
+        return 1;
+    }
+    return 0;
+}
