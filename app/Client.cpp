@@ -15,6 +15,7 @@
 #include "server/ServerResCache.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/FileManager.h"
+#include "shell/SceneChange.h"
 #include "shell/command_handler.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
@@ -44,15 +45,8 @@ void buildFirstScene(eng::Engine& engine) {
     engine.service<eng::Templates>().instantiate(kPlacedDialogServiceTemplate);
 }
 
-// The maintenance notice's OK; the title scene comes with the start-up work.
-void loadTitleScene() {
-    eng::Engine& engine = eng::Engine::current();
-    if (!engine.hasScene(kTitleScene)) {
-        eng::log::warn("the scene ", kTitleScene, " is not there yet");
-        return;
-    }
-    engine.loadScene(kTitleScene);
-}
+// The maintenance notice's OK: back to the title scene behind the overlay.
+void loadTitleScene() { SceneChange::LoadScene(kTitleScene); }
 
 std::optional<std::string> storyStartCommand() {
     const auto& record = ServerResCache::StoryStartData();
