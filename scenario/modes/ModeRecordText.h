@@ -1,0 +1,29 @@
+#pragma once
+
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reading the positional text lists of the mode files, whose length the file
+// decides: an entry past the end reads as empty, so no index leaves the list.
+namespace mode_record {
+
+inline std::string entry(const std::vector<std::vector<std::string>>& lists, size_t list, size_t index) {
+    if (list >= lists.size() || index >= lists[list].size()) return {};
+    return lists[list][index];
+}
+
+inline std::string entry(const std::vector<std::string>& list, size_t index) {
+    return index < list.size() ? list[index] : std::string();
+}
+
+// A whole decimal number ("-" and digits, nothing else) within the int range; 0 for anything else.
+inline int decimal(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return 0;
+    return value;
+}
+
+}  // namespace mode_record

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boot/AssetBundleManager.h"
+#include "engine/assets/AssetManifest.h"
+#include "engine/assets/AssetPackageWriter.h"
+#include "engine/core/Log.h"
+#include "server/DeEncode.h"
+#include "shell/FileManager.h"
+#include "tests/support/Harness.h"
+
+namespace scenario_test {
+
+// Every line logged while it lives.
+struct LogCapture {
+    struct Line {
+        eng::log::Level level;
+        std::string text;
+    };
+    std::vector<Line> lines;
+
+    LogCapture() {
+        eng::log::setEnabled(true);
+        eng::log::setSink(&LogCapture::sink, this);
+    }
+    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
+    static void sink(eng::log::Level level, std::string_view text, void* user) {
+        static_cast<LogCapture*>(user)->lines.push_back({level, std::string(text)});
+    }
+    bool has(const std::string& text) const {
+        for (const auto& l : lines)
+            if (l.text == text) return true;
+        return false;
+    }
+    bool contains(const std::string& part) const {
+        for (const auto& l : lines)
+            if (l.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// The data-file envelope around a text, under the build's data-file key.
+inline std::string encrypt(std::string_view plain) {
+    auto sealed = DeEncode::EncryptString(plain, DeEncode::cryptKey(), DeEncode::cryptIV());
+    EXPECT_TRUE(sealed) << sealed.message;
+    return sealed.value;
+}
+
+// A fresh engine whose asset store holds one package "eventlist" with the
+// given text assets, written as package files into the temporary data folder
+// and loaded through the store the way the title scene does.
+struct EventListWorld {
+    testing_support::Harness h;
+    std::shared_ptr<LocalPackageFetcher> fetcher = std::make_shared<LocalPackageFetcher>();
+
+    explicit EventListWorld(const std::map<std::string, std::string>& texts) {
+        AssetBundleManager::SetPackageFetcher(fetcher);
+        eng::AssetManifest manifest;
+        EXPECT_TRUE(manifest.add("eventlist", {}));
+        eng::AssetPackageWriter manifestPackage("android");
+        EXPECT_TRUE(manifestPackage.addManifest(manifest));
+        EXPECT_TRUE(manifestPackage.writeFile(AssetBundleManager::BundleFolder() / "android"));
+
+        eng::AssetPackageWriter eventlist("eventlist");
+        for (const auto& [name, text] : texts) EXPECT_TRUE(eventlist.addText(name, text)) << name;
+        EXPECT_TRUE(eventlist.writeFile(AssetBundleManager::BundleFolder() / "eventlist"));
+
+        auto op = AssetBundleManager::Initialize(false);
+        EXPECT_TRUE(op);
+        h.step(1);
+        EXPECT_TRUE(AssetBundleManager::isInitDone());
+        AssetBundleManager::add_AllAssetBundle(false);
+        fetcher->loadQueued();
+        FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
+    }
+};
+
+}  // namespace scenario_test
