@@ -14,6 +14,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
+#include "server/BuildSettings.h"
+#include "server/ServerUtil.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
@@ -27,12 +29,14 @@ struct Options {
     std::filesystem::path dataDir;
     std::filesystem::path script;
     std::filesystem::path screenshot;
+    std::filesystem::path trustCa;
 };
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: murkle [--headless] [--frames N] [--data DIR] [--script FILE] [--screenshot FILE]\n"
+                 "usage: murkle [--headless] [--frames N] [--data DIR] [--script FILE] [--screenshot FILE] [--trust-ca FILE]\n"
                  "  --headless         run without a window (also when there is no display)\n"
+                 "  --trust-ca FILE    also trust this certificate for the game server (a local stand-in)\n"
                  "  --frames N         run N frames with a fixed 1/60 s step, then exit\n"
                  "  --data DIR         the persistent data folder\n"
                  "  --script FILE      drive the client with a step list\n"
@@ -56,6 +60,10 @@ std::optional<Options> parseArgs(int argc, char** argv) {
             const char* v = value();
             if (!v) return std::nullopt;
             o.dataDir = v;
+        } else if (a == "--trust-ca") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            o.trustCa = v;
         } else if (a == "--script") {
             const char* v = value();
             if (!v) return std::nullopt;
@@ -169,6 +177,11 @@ int main(int argc, char** argv) {
             eng::log::warn("murkle: ", reason, "; running without sound");
     }
     app::installClient(engine);
+    if (!opts->trustCa.empty()) {
+        // The gateways stay the ones of the build settings; only the extra trust is added.
+        ServerUtil::SetGatewayOverride("https://" + build_settings::gateway_host() + "/",
+                                       "https://" + build_settings::audit_gateway_host() + "/", opts->trustCa.string());
+    }
     engine.loadScene(app::kFirstScene);
 
     eng::FramePacer pacer;
