@@ -31,7 +31,9 @@ bool& SceneBase::gameInit() { return eng::Engine::current().service<SceneBaseSta
 void SceneBase::awake() {
     eng::Engine& e = engine();
     const std::string scene = e.activeSceneName();
-    if (gameInit() || scene == kTitleScene) return;
+    // A tree built outside any registered scene (a tool, a test) has no
+    // scene to come back to.
+    if (gameInit() || scene == kTitleScene || !e.hasScene(scene)) return;
     if (!e.hasScene(kTitleScene)) {
         eng::log::error("scene ", kTitleScene, " does not exist");
         return;
