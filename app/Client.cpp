@@ -19,6 +19,7 @@
 #include "shell/command_handler.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
+#include "shell/templates/PageTemplates.h"
 
 namespace app {
 namespace {
@@ -60,6 +61,7 @@ void installClient(eng::Engine& engine) {
     eng::Templates& templates = engine.service<eng::Templates>();
     registerLoadingTemplates(templates);
     registerDialogTemplates(templates);
+    registerPageTemplates(templates);
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
