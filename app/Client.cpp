@@ -12,7 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
+#include "scenario/ScenarioHooks.h"
 #include "server/ServerResCache.h"
+#include "shell/neighbours/MyPageMode.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/FileManager.h"
 #include "shell/SceneChange.h"
@@ -65,6 +67,10 @@ void installClient(eng::Engine& engine) {
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
+    ScenarioHooks& scenario = ScenarioHooks::of(engine);
+    scenario.isBaseStory = &MyPageMode::IsBaseStory;
+    scenario.isLoveStory = &MyPageMode::IsLoveStory;
+    scenario.isEventStory = &MyPageMode::IsEventStory;
     engine.registerScene(kFirstScene, buildFirstScene);
 }
 
