@@ -169,6 +169,10 @@ struct DownloadStage : dialog_test::DialogStage {
     bool passEnded = false;
     bool pressPrompt = true;
     uint64_t m_pressedShowing = 0;
+    // Runs when the size prompt shows, before its OK: the main pass's workers start after it.
+    std::function<void()> onPrompt;
+    // Ends the update early (unfinished, no failure) once it holds: a kill at that moment.
+    std::function<bool()> interruptWhen;
 
     // `seed` is a data folder left by an earlier start on the same device.
     explicit DownloadStage(Site& s, const fs::path* seed = nullptr) : site(s) {
@@ -200,6 +204,7 @@ struct DownloadStage : dialog_test::DialogStage {
     bool pump(const std::function<bool()>& cond, UpdateRun& run, int maxFrames = 6000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (cond()) return true;
+            if (interruptWhen && interruptWhen()) return false;
             if (shown(Kind::small_popUp_super)) {
                 const std::string t = text(Kind::small_popUp_super);
                 if (t.rfind(kPromptStart, 0) != 0) {
@@ -213,6 +218,7 @@ struct DownloadStage : dialog_test::DialogStage {
                 if (pressPrompt && showing != m_pressedShowing) {
                     m_pressedShowing = showing;
                     run.prompts.push_back(t);
+                    if (onPrompt) onPrompt();
                     EXPECT_TRUE(press(Kind::small_popUp_super, "OK"));
                 }
             }
