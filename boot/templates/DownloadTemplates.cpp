@@ -16,7 +16,8 @@ namespace {
 namespace shapes = eng::shapes;
 
 constexpr eng::Vec2 kFrameSize{640, 300};
-constexpr float kFrameY = -330;
+// Low enough that the stock dialogs (the size prompt) leave it readable.
+constexpr float kFrameY = -420;
 constexpr eng::Vec2 kBarSize{560, 36};
 constexpr eng::Color kBarFillColor = shapes::kButtonColor;
 constexpr eng::Color kCaptionColor{0.72f, 0.75f, 0.82f, 1};

@@ -5,6 +5,9 @@
 
 #include "engine/assets/AssetPackageWriter.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
 #include "tests/boot/DownloadFixture.h"
 
 using namespace download_test;
@@ -202,6 +205,37 @@ TEST(DownloadEndToEnd, TheProgressPageEndsAtTotalOverTotalAndAFullBar) {
     EXPECT_EQ(page->percent->text, "100%");
     EXPECT_FLOAT_EQ(page->bar->fillAmount, 1.f);
     EXPECT_TRUE(page->object().activeSelf()) << "the title keeps its page up until the scene changes";
+}
+
+}  // namespace
+
+namespace {
+
+// The size prompt drawn over the download page; with MURKLE_SCREENSHOT_DIR set
+// the picture is also written there, for a person to look at.
+TEST(DownloadEndToEnd, TheSizePromptDrawsAboveTheDownloadPage) {
+    Site site;
+    DownloadStage s(site);
+    eng::Renderer& renderer = s.engine().service<eng::Renderer>();
+    ASSERT_TRUE(renderer.open({}).ok());
+    std::optional<eng::Texture> frame;
+    s.onPrompt = [&] {
+        // The page starts with the pass, the prompt pops in over seven frames.
+        s.step(8);
+        frame = renderer.readFrame();
+    };
+    ASSERT_TRUE(s.contentUpdate().finished);
+    ASSERT_TRUE(frame);
+    if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR"))
+        eng::writePngFile(*frame, fs::path(dir) / "download_size_prompt.png");
+    eng::Object* panel = s.setting(Kind::small_popUp_super).GetTotalRoot();
+    const eng::Rect r = panel->getComponent<eng::RectTransform>()->worldBounds();
+    const int x = int(r.x + 12), y = frame->height - 1 - int(r.y + r.h / 2);
+    const uint8_t* px = &frame->pixels[(size_t(y) * size_t(frame->width) + size_t(x)) * 4];
+    const eng::Color c = eng::shapes::kPanelColor;
+    EXPECT_NEAR(px[0], c.r * 255, 4);
+    EXPECT_NEAR(px[1], c.g * 255, 4);
+    EXPECT_NEAR(px[2], c.b * 255, 4);
 }
 
 }  // namespace
