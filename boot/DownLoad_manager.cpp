@@ -1,6 +1,9 @@
 #include "boot/DownLoad_manager.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <fstream>
 #include <cctype>
 #include <system_error>
 
@@ -13,7 +16,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/net/HttpClient.h"
-#include "engine/util/Files.h"
 #include "server/DeEncode.h"
 #include "server/ServerResCache.h"
 #include "shell/FileManager.h"
@@ -329,9 +331,27 @@ bool DownLoad_manager::ReplyCarriesFile(const eng::HttpRequest& r) {
 }
 
 std::string DownLoad_manager::LocalMd5(const fs::path& path) {
-    std::string reason;
-    const std::optional<std::string> bytes = eng::files::readFile(path, reason);
-    if (!bytes) return {};
-    return DeEncode::GetMd5Hash(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    // In pieces: a stored package may be far larger than is worth holding
+    // in memory only to hash it.
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    if (!ctx || EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) != 1) {
+        EVP_MD_CTX_free(ctx);
+        return {};
+    }
+    std::vector<char> buffer(kHashReadBytes);
+    bool ok = true;
+    while (ok && in) {
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        const std::streamsize got = in.gcount();
+        if (got > 0) ok = EVP_DigestUpdate(ctx, buffer.data(), size_t(got)) == 1;
+    }
+    ok = ok && in.eof();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    ok = ok && EVP_DigestFinal_ex(ctx, digest, &len) == 1;
+    EVP_MD_CTX_free(ctx);
+    if (!ok) return {};
+    return DeEncode::ByteArrayToString(std::span<const uint8_t>(digest, len));
 }

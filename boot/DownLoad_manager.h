@@ -67,6 +67,8 @@ public:
     // Where an archive is written and unpacked before its folder replaces
     // the old one, under rootDirectory.
     static constexpr const char* kStagingFolder = ".incoming";
+    // A stored file is hashed in pieces of this size.
+    static constexpr size_t kHashReadBytes = size_t(1) << 20;
 
     DownLoad_manager() = default;
     // A copy shares no pass with the original.

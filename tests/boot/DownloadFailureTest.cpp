@@ -190,7 +190,9 @@ TEST(DownloadFailure, AManifestNamingABadOrReservedPackageIsRefusedBeforeAnyPref
         EXPECT_EQ(dialogText(run), kNetwork);
         EXPECT_EQ(s.prefs().getInt("bgm_on"), 1);
         EXPECT_EQ(s.prefs().getString("se_on"), "kept");
-        if (bad != "bgm_on" && bad != "se_on") EXPECT_FALSE(s.prefs().hasKey(bad));
+        if (bad != "bgm_on" && bad != "se_on") {
+            EXPECT_FALSE(s.prefs().hasKey(bad));
+        }
         EXPECT_FALSE(s.prefs().hasKey("android")) << "the refused manifest is not recorded";
         EXPECT_FALSE(fs::exists(s.dataDir() / "bundle/android"));
         EXPECT_FALSE(AssetBundleManager::isInitDone());
