@@ -11,6 +11,7 @@
 #include "boot/DownloadRules.h"
 #include "boot/downLoad_worker.h"
 #include "engine/assets/AssetManifest.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -132,10 +133,11 @@ eng::Routine DownLoad_manager::checkHash(std::function<void()> afterChecked) {
         const std::string hashUrl = download_rules::hashFileAddress(url, isPackage);
 
         // The key names a file, a folder and a preference: checked before any of them is touched.
-        const std::string refused =
-            isPackage ? download_rules::whyRefusedPackageName(key) : download_rules::whyReservedKey(key);
-        if (!refused.empty() || key.empty()) {
-            Fail("[下載失敗! - " + key + "] refused: " + (refused.empty() ? "no name" : refused), kNetworkFailText);
+        std::string refused = eng::asset_names::whyBadName(key);
+        if (refused.empty())
+            refused = isPackage ? download_rules::whyRefusedPackageName(key) : download_rules::whyReservedKey(key);
+        if (!refused.empty()) {
+            Fail("[下載失敗! - " + key + "] refused: " + refused, kNetworkFailText);
             co_return;
         }
 

@@ -199,14 +199,22 @@ TEST(DownloadFailure, AManifestNamingABadOrReservedPackageIsRefusedBeforeAnyPref
     }
 }
 
-TEST(DownloadFailure, AQueuedPackageWithAReservedNameIsRefusedByTheCheckPass) {
+TEST(DownloadFailure, AQueuedFileWithAReservedNameIsRefusedByTheCheckPass) {
     Site site;
     DownloadStage s(site);
     s.prefs().setInt("shakeOn", 1);
     DownLoad_manager* d = DownLoad_manager::GetInstance();
-    for (const std::string name : {"shakeOn", "bgm_on"}) {
-        SCOPED_TRACE(name);
-        d->AddDownLoad(d->rootURL_bundle + name, true, DownLoad_manager::data_Type::bundle, nullptr, false);
+    using Type = DownLoad_manager::data_Type;
+    const std::vector<std::pair<std::string, Type>> cases = {
+        {d->rootURL_bundle + "shakeOn", Type::bundle},
+        {d->rootURL_bundle + "bgm_on", Type::bundle},
+        {d->rootURL_bundle + "clientdata", Type::bundle},
+        {site.url() + "/Data/shakeOn.zip", Type::zip},
+        {site.url() + "/Data/..zip", Type::zip},
+    };
+    for (const auto& [url, type] : cases) {
+        SCOPED_TRACE(url);
+        d->AddDownLoad(url, true, type, nullptr, false);
         bool checked = false;
         d->start_checkHash([&] { checked = true; });
         UpdateRun run;
