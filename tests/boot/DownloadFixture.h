@@ -95,10 +95,14 @@ inline Bytes makeZip(const std::vector<std::pair<std::string, std::string>>& ent
             EXPECT_GE(zip_dir_add(z, name.substr(0, name.size() - 1).c_str(), ZIP_FL_ENC_UTF_8), 0) << name;
             continue;
         }
-        // libzip reads the bytes at close time, so each copy lives until then.
-        char* copy = static_cast<char*>(std::malloc(data.size() + 1));
-        std::memcpy(copy, data.data(), data.size());
-        zip_source_t* src = zip_source_buffer(z, copy, data.size(), 1);
+        // libzip reads the bytes at close time, so each copy lives until then
+        // (and frees it; an empty entry needs none).
+        char* copy = nullptr;
+        if (!data.empty()) {
+            copy = static_cast<char*>(std::malloc(data.size()));
+            std::memcpy(copy, data.data(), data.size());
+        }
+        zip_source_t* src = zip_source_buffer(z, copy, data.size(), copy ? 1 : 0);
         EXPECT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE), 0) << name;
     }
     EXPECT_EQ(zip_close(z), 0);
