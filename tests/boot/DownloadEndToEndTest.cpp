@@ -239,3 +239,24 @@ TEST(DownloadEndToEnd, TheSizePromptDrawsAboveTheDownloadPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DownloadEndToEnd, AfterDeletingTheStoredContentEverythingIsFetchedAgain) {
+    Site site;
+    DownloadStage s(site);
+    ASSERT_TRUE(s.contentUpdate().finished);
+    site.takeFetches();
+    DownLoad_manager& d = s.downloader();
+    d.deleteData();
+    d.deleteEpisode(1);
+    EXPECT_TRUE(filesUnder(s.dataDir() / "bundle").empty());
+    EXPECT_TRUE(filesUnder(s.dataDir() / "data").empty());
+    EXPECT_TRUE(s.prefs().hasKey("bg100")) << "the records stay";
+    const UpdateRun run = s.contentUpdate();
+    ASSERT_TRUE(run.finished) << run.failure;
+    EXPECT_EQ(asSet(site.takeFetches()), everyContentFile(site));
+    ASSERT_EQ(run.prompts.size(), 1u) << "the full size is asked for again";
+}
+
+}  // namespace
