@@ -151,6 +151,10 @@ std::optional<int> ContentServer::start(int port) {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     http->set_keep_alive_timeout(1);
+    // Each reply goes out as soon as it is written: with Nagle's rule a small
+    // reply's tail waits for a delayed acknowledgement, 40 ms per file, which
+    // a download of many small files would measure instead of the client.
+    http->set_tcp_nodelay(true);
     const int bound = port == 0 ? http->bind_to_any_port(kLoopback) : (http->bind_to_port(kLoopback, port) ? port : -1);
     if (bound <= 0) {
         eng::log::error("standin: cannot listen for content on ", kLoopback, ":", port);

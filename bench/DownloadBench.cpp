@@ -1,0 +1,203 @@
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boot/AssetBundleManager.h"
+#include "boot/DownLoadPackageFetcher.h"
+#include "boot/DownLoad_manager.h"
+#include "boot/templates/DownloadTemplates.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Templates.h"
+#include "engine/net/HttpClient.h"
+#include "engine/ui/Text.h"
+#include "server/ServerResCache.h"
+#include "shell/popUP_manager.h"
+#include "shell/popUP_setting.h"
+#include "shell/templates/DialogTemplates.h"
+#include "shell/templates/LoadingTemplates.h"
+#include "tests/support/Harness.h"
+#include "tools/contentbuilder/ContentBuilder.h"
+#include "tools/standin/ContentServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path sourceRoot() {
+    if (const char* dir = std::getenv("MURKLE_SOURCE_DIR")) return dir;
+    return fs::path(__FILE__).parent_path().parent_path();
+}
+
+long peakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The sample season as the content builder makes it, served on loopback.
+struct SampleSite {
+    testing_support::TempDir dir;
+    fs::path root = dir.path() / "sample";
+    std::unique_ptr<standin::ContentServer> server;
+    std::vector<std::string> files;  // every served path, hash files included
+    bool ok = false;
+
+    SampleSite() {
+        const contentbuilder::BuildResult built = contentbuilder::build(sourceRoot() / "content" / "sample", root);
+        if (!built.ok()) return;
+        for (const std::string& rel : built.written)
+            if (rel.rfind("Bundle/", 0) == 0 || rel.rfind("Table/", 0) == 0 || rel.rfind("Data/", 0) == 0)
+                files.push_back("/" + rel);
+        server = std::make_unique<standin::ContentServer>(root);
+        ok = server->start().has_value();
+    }
+    ~SampleSite() {
+        if (server) server->stop();
+    }
+};
+
+// One first start on a fresh device: the manifest pass, the check pass and
+// the main pass with two workers, driven frame by frame as the title scene
+// drives it. False when it did not end with everything stored.
+bool downloadEverything(SampleSite& site) {
+    testing_support::Harness h;
+    eng::Templates& templates = h.engine().service<eng::Templates>();
+    registerLoadingTemplates(templates);
+    registerDialogTemplates(templates);
+    registerDownloadTemplates(templates);
+    h.engine().registerScene("Title", [](eng::Engine&) {});
+    h.engine().loadScene("Title");
+    h.step();
+    auto info = std::make_shared<ResGetClientInfo>();
+    info->cdn_url = site.server->baseUrl();
+    info->check_clientData_md5 = true;
+    ServerResCache::ClientInfo() = info;
+    AssetBundleManager::SetPackageFetcher(std::make_shared<DownLoadPackageFetcher>());
+    eng::HttpClient& http = h.engine().service<eng::HttpClient>();
+
+    bool ended = false;
+    auto frame = [&] {
+        if (http.inFlight() > 0) http.waitForActivity(20);
+        // The size prompt: the player agrees.
+        popUP_manager* dialogs = popUP_manager::instance();
+        eng::Object* prompt = dialogs ? dialogs->small_popUp_super.get() : nullptr;
+        if (prompt && prompt->activeInHierarchy()) {
+            auto* s = prompt->getComponent<popUP_setting>();
+            const std::string text = s && s->content.get() ? s->content.get()->text : std::string();
+            if (text.rfind("即將下載檔案!", 0) != 0) return false;  // a failure dialog
+            s->pressBtn(popUP_setting::kPressOK);
+        }
+        h.step();
+        return true;
+    };
+    AssetBundleManager::Initialize(false);
+    DownLoad_manager* d = DownLoad_manager::GetInstance();
+    for (int i = 0; i < 5000 && !(AssetBundleManager::isInitDone() && !d->isDownLoading); ++i)
+        if (!frame()) return false;
+    for (const char* archive : {"/Table/clientData.zip", "/Data/video_1.zip", "/Data/video_ads.zip"})
+        d->AddDownLoad(info->cdn_url + archive, true, DownLoad_manager::data_Type::zip, nullptr, false);
+    AssetBundleManager::add_AllAssetBundle(false);
+    d->start_checkHash([&ended] {
+        DownLoad_manager::GetInstance()->start_download([&ended] { ended = true; }, true, 2);
+    });
+    for (int i = 0; i < 5000 && !ended; ++i)
+        if (!frame()) return false;
+    return ended;
+}
+
+// The reference: the same files fetched one after another by a bare HTTP
+// client on one kept connection, nothing checked, stored or loaded.
+size_t bareFetchAll(SampleSite& site) {
+    httplib::Client client("127.0.0.1", site.server->port());
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    size_t bytes = 0;
+    for (const std::string& path : site.files) {
+        auto reply = client.Get(path + "?638000000000000000");
+        if (reply && reply->status == 200) bytes += reply->body.size();
+    }
+    return bytes;
+}
+
+// Registered first: peak memory is the process's, so it is read before the
+// larger figures below have raised it.
+void BM_DownloadSampleContent(benchmark::State& state) {
+    eng::log::setEnabled(false);
+    SampleSite site;
+    if (!site.ok) {
+        state.SkipWithError("the sample content could not be built or served");
+        return;
+    }
+    const long rssBefore = peakRssKiB();
+    eng::SteadyRealClock clock;
+    double own = 0, reference = 0;
+    for (auto _ : state) {
+        const double t0 = clock.seconds();
+        const bool done = downloadEverything(site);
+        const double t1 = clock.seconds();
+        benchmark::DoNotOptimize(bareFetchAll(site));
+        const double t2 = clock.seconds();
+        if (!done) {
+            state.SkipWithError("the download did not end");
+            break;
+        }
+        own += t1 - t0;
+        reference += t2 - t1;
+        state.SetIterationTime(t1 - t0);
+    }
+    state.counters["files"] = double(site.files.size());
+    state.counters["ratio_to_bare_sequential_get"] = reference > 0 ? own / reference : 0;
+    state.counters["peak_rss_kib"] = double(peakRssKiB());
+    state.counters["peak_rss_growth_kib"] = double(peakRssKiB() - rssBefore);
+    eng::log::setEnabled(true);
+}
+BENCHMARK(BM_DownloadSampleContent)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+std::string bareEvpMd5(const std::vector<uint8_t>& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr);
+    return std::string(reinterpret_cast<const char*>(digest), len);
+}
+
+// The check of a stored package before its hash file is compared: read the
+// file and hash it, against OpenSSL's MD5 of the same bytes already in memory.
+void BM_LocalMd5Check(benchmark::State& state) {
+    testing_support::TempDir dir;
+    const fs::path path = dir.path() / "big_package";
+    std::vector<uint8_t> bytes(size_t(state.range(0)));
+    eng::Random rnd(7);
+    for (auto& b : bytes) b = uint8_t(rnd.range(0, 256));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    eng::SteadyRealClock clock;
+    double own = 0, reference = 0;
+    for (auto _ : state) {
+        const double t0 = clock.seconds();
+        const std::string mine = DownLoad_manager::LocalMd5(path);
+        const double t1 = clock.seconds();
+        const std::string bare = bareEvpMd5(bytes);
+        const double t2 = clock.seconds();
+        benchmark::DoNotOptimize(mine.data());
+        benchmark::DoNotOptimize(bare.data());
+        own += t1 - t0;
+        reference += t2 - t1;
+        state.SetIterationTime(t1 - t0);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    state.counters["ratio_to_bare_evp_md5"] = reference > 0 ? own / reference : 0;
+}
+BENCHMARK(BM_LocalMd5Check)->Arg(64 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

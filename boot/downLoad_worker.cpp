@@ -1,0 +1,211 @@
+#include "boot/downLoad_worker.h"
+
+#include <span>
+#include <system_error>
+
+#include "boot/ArchiveUnpacker.h"
+#include "boot/AssetBundleManager.h"
+#include "boot/DownloadRules.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/net/HttpClient.h"
+#include "engine/util/Files.h"
+#include "server/DeEncode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::span<const char> charsOf(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+void downLoad_worker::startWork() { startRoutine(working()); }
+
+void downLoad_worker::update() { loadPersent = uwr ? uwr->progress() : 0.f; }
+
+bool downLoad_worker::stopped() const {
+    const DownLoad_manager* m = DownLoad_manager::instance();
+    return !m || m->failed();
+}
+
+eng::Routine downLoad_worker::working() {
+    while (true) {
+        DownLoad_manager* m = DownLoad_manager::instance();
+        if (!m || m->failed()) co_return;
+        std::optional<Entry> next = m->GetDownLoad_Obj();
+        if (!next) {
+            co_await eng::nextFrame();
+            if (DownLoad_manager* now = DownLoad_manager::instance()) now->DoneWork(this);
+            co_return;
+        }
+        const Entry entry = std::move(*next);
+        const bool isPackage = entry.type == DownLoad_manager::data_Type::bundle;
+        const std::string fileName = download_rules::fileNameOf(entry.download_url);
+        const std::string key = download_rules::baseNameOf(entry.download_url, isPackage);
+        eng::log::info("檢查中 - ", key);
+
+        if (!entry.needDownload) {
+            if (!isPackage) continue;
+            if (!loadPackage(entry, key)) co_return;
+            co_await eng::nextFrame();
+            if (DownLoad_manager* now = DownLoad_manager::instance()) ++now->nowLoadBundle_count;
+            continue;
+        }
+
+        co_await fetch(entry, key);
+        if (stopped()) co_return;
+        if (isPackage) {
+            if (!storePackage(fileName, key) || !loadPackage(entry, key)) co_return;
+            co_await eng::nextFrame();
+            if (DownLoad_manager* now = DownLoad_manager::instance()) ++now->nowLoadBundle_count;
+        } else {
+            co_await storeArchive(fileName, key);
+            if (stopped()) co_return;
+        }
+        // Written last: a file whose record is missing or old is compared and fetched again.
+        engine().service<eng::Prefs>().setString(key, m_md5);
+        if (DownLoad_manager* now = DownLoad_manager::instance()) ++now->nowDownLoad_count;
+    }
+}
+
+eng::Routine downLoad_worker::fetch(Entry entry, std::string key) {
+    m_fetched.reset();
+    for (int attempt = 1; attempt <= DownLoad_manager::kMaxFetches; ++attempt) {
+        eng::HttpOptions options;
+        options.maxResponseBytes = DownLoad_manager::kMaxContentBytes;
+        const std::shared_ptr<eng::HttpRequest> request = engine().service<eng::HttpClient>().get(
+            download_rules::withTimeSuffix(entry.download_url, engine().wallClock().now().ticks()), options);
+        uwr = request;
+        auto arrived = [request] { return request->done(); };
+        co_await eng::waitUntil(arrived);
+        uwr.reset();
+        DownLoad_manager* m = DownLoad_manager::instance();
+        if (!m) co_return;
+        if (!DownLoad_manager::ReplyCarriesFile(*request) || request->bytes().empty()) {
+            m->Fail("下載失敗! - " + key, DownLoad_manager::kNetworkFailText);
+            co_return;
+        }
+        eng::log::info("下載成功 - ", key);
+        m_md5 = DeEncode::GetMd5Hash(std::span<const uint8_t>(request->bytes()));
+        if (entry.hash.empty() || m_md5 == entry.hash) {
+            m_fetched = request;
+            co_return;
+        }
+        eng::log::warn("MD5 differs - ", key, " (fetch ", attempt, " of ", DownLoad_manager::kMaxFetches, ")");
+    }
+    if (DownLoad_manager* m = DownLoad_manager::instance()) m->Fail("下載失敗! - " + key, DownLoad_manager::kNetworkFailText);
+}
+
+bool downLoad_worker::storePackage(const std::string& fileName, const std::string& key) {
+    DownLoad_manager* m = DownLoad_manager::instance();
+    if (!m || !m_fetched) return false;
+    const fs::path path = fs::path(m->rootDirectory_bundle) / fileName;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::string reason = ec ? ec.message() : std::string();
+    // The new file replaces the old one whole, so a kill in the middle leaves the old one.
+    if (ec || !eng::files::replaceFileAtomically(path, charsOf(m_fetched->bytes()), reason)) {
+        m_fetched.reset();
+        m->Fail("存檔失敗! - " + key + " : " + reason, DownLoad_manager::kStorageFailText);
+        return false;
+    }
+    m_fetched.reset();
+    return true;
+}
+
+bool downLoad_worker::loadPackage(const Entry& entry, const std::string& key) {
+    std::shared_ptr<const eng::AssetPackage> package = AssetBundleManager::LoadPackageFile(key, entry.isPrologueBundle);
+    std::string why = package ? DownLoad_manager::whyUnusable(key, *package) : "the file is not a usable package";
+    if (why.empty() || entry.isPrologueBundle) {
+        // A shipped package is the application's own: it is handed on as it loads.
+        if (entry.callBack) entry.callBack(why.empty() ? std::move(package) : nullptr);
+        return true;
+    }
+    DownLoad_manager* m = DownLoad_manager::instance();
+    if (!m) return false;
+    // Gone with its record, so the next start fetches it again rather than trusting it.
+    std::error_code ec;
+    fs::remove(fs::path(m->rootDirectory_bundle) / download_rules::fileNameOf(entry.download_url), ec);
+    engine().service<eng::Prefs>().deleteKey(key);
+    m->Fail("下載失敗! - " + key + " : " + why, DownLoad_manager::kNetworkFailText);
+    return false;
+}
+
+eng::Routine downLoad_worker::storeArchive(std::string fileName, std::string key) {
+    DownLoad_manager* m = DownLoad_manager::instance();
+    if (!m || !m_fetched) co_return;
+    const fs::path root(m->rootDirectory);
+    const fs::path staging = root / DownLoad_manager::kStagingFolder;
+    const fs::path archive = staging / fileName;
+    const fs::path unpacked = staging / key;
+    const fs::path previous = staging / (key + ".old");
+    const fs::path target = root / key;
+
+    std::error_code ec;
+    fs::remove_all(unpacked, ec);
+    if (!ec) fs::remove_all(previous, ec);
+    if (!ec) fs::create_directories(staging, ec);
+    std::string reason = ec ? ec.message() : std::string();
+    if (ec || !eng::files::replaceFileAtomically(archive, charsOf(m_fetched->bytes()), reason)) {
+        m_fetched.reset();
+        m->Fail("存檔失敗! - " + key + " : " + reason, DownLoad_manager::kStorageFailText);
+        co_return;
+    }
+    m_fetched.reset();
+
+    co_await UnzipWithPath(archive.string(), unpacked.string());
+    m = DownLoad_manager::instance();
+    if (!m || m->failed()) co_return;
+    if (!m_unzipError.empty()) {
+        fs::remove_all(unpacked, ec);
+        fs::remove(archive, ec);
+        m->Fail("unzip fail! -" + m_unzipError,
+                std::string(DownLoad_manager::kStorageFailText) + "\n\n" + m_unzipError);
+        co_return;
+    }
+    fs::remove(archive, ec);
+    if (ec) {
+        m->Fail("刪除失敗! - " + key + " : " + ec.message(), DownLoad_manager::kStorageFailText);
+        co_return;
+    }
+
+    // The complete new folder takes the old one's place in two renames, so
+    // no reader ever sees files of two versions side by side; a kill between
+    // them leaves no folder, which the next start fetches again.
+    if (fs::exists(target, ec)) fs::rename(target, previous, ec);
+    if (!ec) fs::rename(unpacked, target, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        m->Fail("存檔失敗! - " + key + " : " + why, DownLoad_manager::kStorageFailText);
+        co_return;
+    }
+    fs::remove_all(previous, ec);
+    if (ec) eng::log::warn("the old folder of ", key, " stays behind: ", ec.message());
+}
+
+eng::Routine downLoad_worker::UnzipWithPath(std::string path, std::string path_root) {
+    m_unzipError.clear();
+    ArchiveUnpacker unpacker;
+    if (std::string why = unpacker.open(path, path_root); !why.empty()) {
+        m_unzipError = why;
+        co_return;
+    }
+    while (!unpacker.done()) {
+        if (std::string why = unpacker.writeNext(); !why.empty()) {
+            unpacker.close();
+            m_unzipError = why;
+            co_return;
+        }
+        co_await eng::nextFrame();
+    }
+    if (std::string why = unpacker.close(); !why.empty()) {
+        m_unzipError = "UnZip Error: " + why;
+        co_return;
+    }
+    eng::log::info("解壓完成!");
+}
