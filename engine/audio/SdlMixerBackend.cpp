@@ -57,7 +57,10 @@ void SdlMixerBackend::play(int id, AudioChannel, const std::shared_ptr<AudioClip
     auto it = m_decoded.find(clip.get());
     if (it == m_decoded.end()) {
         SDL_RWops* rw = SDL_RWFromConstMem(clip->encoded->data(), int(clip->encoded->size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        // SDL_mixer does not close the source on every failure path, so it is
+        // closed here whatever the decode did.
+        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
         if (!chunk) {
             log::warn("audio: cannot decode ", clip->name, ": ", Mix_GetError());
             return;
