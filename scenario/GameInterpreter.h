@@ -251,6 +251,10 @@ public:
     void ChangeEvidence(int flag);
     // Leaves the story page for the home page.
     void ReturnMyPage();
+    // The chapter cannot go on (a broken file, a label it lacks): a log
+    // line, the broken-chapter dialog and, on its OK, the home page. The
+    // chapter stops at once and is never reported as played.
+    void StopWithBrokenChapter(const std::string& why);
 
     // Whether a love-story chapter started with this label shows the love gauge.
     static bool NeedLovepartGauge(const ResStoryStartData* storyStartData, const std::string& label, int storyType);
@@ -264,9 +268,6 @@ private:
     // One frame of the scenario, from the running test on (steps 5 to 17).
     void runScenarioFrame();
     void runCommands();
-    // The chapter cannot go on: a log line, the broken-chapter dialog and,
-    // on its OK, the home page. The chapter stops at once.
-    void StopWithBrokenChapter(const std::string& why);
     void Preload();
     void PreloadStand(const std::string& name);
     void PreloadOverlay(const std::string& name, bool upper);
@@ -274,11 +275,12 @@ private:
     void MakeFooterLayers();
     void LogMessage(const GameScenarioBlock& block, const std::string& text);
     void SetIndicator(const eng::Handle<eng::Object>& indicator, bool on);
-    bool StartMode(ModeDataNames::Mode mode);
+    bool ReturnKeyDown() const;
+    void ShowPage();
+    void SetTouchArea(bool receives);
     eng::Routine WaitADVChoiceResult();
     eng::Routine EndStepMode(bool restoreTouch);
     void DeveloperRestart();
+    void EndParticle(ParticleBase* layer, bool keep);
     GameMsgLog* msgLog();
-
-    std::shared_ptr<ScenarioData> m_playingData;
 };

@@ -1,0 +1,308 @@
+// The interpreter's side of the investigation modes and the in-story choice:
+// hand-over, stepping and hand-back, and the check points of the decisions.
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "scenario/ADVChoiceManager.h"
+#include "scenario/ADVDatabase.h"
+#include "scenario/GameEvent.h"
+#include "scenario/GameInterpreter.h"
+#include "scenario/GameMsgLog.h"
+#include "scenario/GameScreen.h"
+#include "scenario/StoryProgressHooks.h"
+#include "scenario/footer_Game_controller.h"
+#include "scenario/modes/ModeCharaSelect.h"
+#include "scenario/modes/ModeMurkleEvidence.h"
+#include "scenario/modes/ModeMurkleFindFriend.h"
+#include "scenario/modes/ModeMurkleSearchRoom.h"
+#include "scenario/modes/ModeMurkleTalkTime.h"
+#include "scenario/modes/WindowMurkleSelect.h"
+#include "shell/loading_manager.h"
+
+namespace {
+
+using Mode = ModeDataNames::Mode;
+
+// The end of the timeline and the room search fades in from black over this many steps.
+constexpr int kModeEndFadeSteps = 12;
+
+void endOverlay() {
+    if (loading_manager* loading = loading_manager::instance()) loading->DoneLoading();
+}
+
+// The record of a mode's data file; nothing (logged) when the chapter names
+// no such file or the file gives no record.
+template <class T>
+std::shared_ptr<T> modeRecord(const ModeDataNames& names, Mode mode) {
+    const std::optional<std::string> file = names.LoaderName(mode);
+    if (!file) {
+        eng::log::error("the chapter names no data file for this mode");
+        return nullptr;
+    }
+    ModeDataResult<T> loaded = LoadModeData<T>(*file);
+    return loaded.hasRecord() ? loaded.record : nullptr;
+}
+
+}  // namespace
+
+void GameInterpreter::ChangeGameMode(const std::string& name) {
+    const std::optional<Mode> mode = ModeDataNames::ModeByName(name);
+    if (!mode) {
+        eng::log::error("unknown game mode \"", name, "\"");
+        return;
+    }
+    const std::string file = modeDataNames.LoaderName(*mode).value_or(std::string());
+    // The hand-over: everything of the block goes, control passes to the mode.
+    auto handOver = [this, &name] {
+        gameMode = name;
+        if (GameMsgLog* log = msgLog()) log->ClearLog();
+        StopAutoAndForward();
+        ClaerScenarioBlock();
+    };
+    // A mode that cannot open would never hand back; the chapter stops instead.
+    auto cannotOpen = [this, &name] { StopWithBrokenChapter("the mode " + name + " cannot open"); };
+
+    switch (*mode) {
+        case Mode::Select: {
+            WindowMurkleSelect* window = selectModeObj.get();
+            auto data = modeRecord<DataModeSelect>(modeDataNames, *mode);
+            if (!window || !data) return cannotOpen();
+            handOver();
+            window->Setup(data, file);
+            return;
+        }
+        case Mode::CharaSelect: {
+            ModeCharaSelect* screen = charaSelectModeObj.get();
+            auto data = modeRecord<DataModeCharaSelect>(modeDataNames, *mode);
+            if (!screen || !data) return cannotOpen();
+            handOver();
+            screen->Setup(data, modeDataNames.Name(*mode).value_or(std::string()));
+            return;
+        }
+        case Mode::TalkTime: {
+            ModeMurkleTalkTime* chat = ttMode.get();
+            auto data = modeRecord<DataModeTalkTime>(modeDataNames, *mode);
+            if (!chat || !data) return cannotOpen();
+            handOver();
+            CloseEvidence();
+            ChangePauseMode(1);
+            chat->Setup(data, file, ModeView::Play);
+            return;
+        }
+        case Mode::FindFriend: {
+            ModeMurkleFindFriend* timeline = ffMode.get();
+            auto data = modeRecord<DataModeFindFriend>(modeDataNames, *mode);
+            if (!timeline || !data) return cannotOpen();
+            handOver();
+            CloseEvidence();
+            ChangePauseMode(1);
+            timeline->Setup(data, file, ModeView::Play);
+            return;
+        }
+        case Mode::Evidence: {
+            ModeMurkleEvidence* box = eviMode.get();
+            auto data = modeRecord<DataModeEvidence>(modeDataNames, *mode);
+            if (!box || !data) return cannotOpen();
+            handOver();
+            ChangePauseMode(1);
+            box->Setup(data, file, ModeView::Play);
+            return;
+        }
+        case Mode::SearchRoom: {
+            ModeMurkleSearchRoom* room = searchRoomMode.get();
+            auto data = modeRecord<DataModeSearchRoom>(modeDataNames, *mode);
+            if (!room || !data) return cannotOpen();
+            handOver();
+            ChangePauseMode(1);
+            SetFooterVisible(false);
+            room->object().setActive(true);
+            room->Setup(data);
+            SetTouchArea(false);
+            return;
+        }
+    }
+}
+
+void GameInterpreter::UpdateOtherMode() {
+    if (gameMode == "Select") {
+        if (WindowMurkleSelect* window = selectModeObj.get()) window->CustomUpdate();
+    } else if (gameMode == "SearchRoom") {
+        if (ModeMurkleSearchRoom* room = searchRoomMode.get()) room->CustomUpdate();
+    }
+}
+
+void GameInterpreter::EndTalkTimeMode() {
+    ToNextBlock();
+    gameMode = kAdvMode;
+    ChangePauseMode(-1);
+    SetFooterVisible(true);
+}
+
+eng::Routine GameInterpreter::EndFindFriendMode() { return EndStepMode(false); }
+
+eng::Routine GameInterpreter::EndSearchRoomMode() { return EndStepMode(true); }
+
+eng::Routine GameInterpreter::EndStepMode(bool restoreTouch) {
+    ToNextBlock();
+    if (GameScreen* screen = gameScreen.get()) screen->FadeInCommon(eng::Color::black(), kModeEndFadeSteps);
+    const eng::Handle<GameScreen> overlay = gameScreen;
+    auto fading = [overlay] {
+        const GameScreen* s = overlay.get();
+        return s && s->isBusy();
+    };
+    co_await eng::waitWhile(fading);
+    gameMode = kAdvMode;
+    ChangePauseMode(-1);
+    SetFooterVisible(true);
+    if (restoreTouch) SetTouchArea(true);
+}
+
+void GameInterpreter::EndSelectMode(const std::string& label, int penaltyScore) {
+    labelPlan = label;
+    const WindowMurkleSelect* window = selectModeObj.get();
+    selectIndexPlan = window ? window->selectIndex : 0;
+    loading_manager::GetInstance()->startLoading(false, 0);
+    const eng::Handle<GameInterpreter> self(this);
+    StoryProgressHooks::CheckPoint(gameEvent ? gameEvent->chID : 0, label, penaltyScore, [self] {
+        if (GameInterpreter* i = self.get()) i->ServerAfterSelect();
+    });
+}
+
+void GameInterpreter::ConfirmEvidence(int index, const std::string& label, int penaltyScore) {
+    ADVDatabase::Sound::PlaySE_OK();
+    labelPlan = label;
+    selectIndexPlan = index;
+    loading_manager::GetInstance()->startLoading(false, 0);
+    const eng::Handle<GameInterpreter> self(this);
+    StoryProgressHooks::CheckPoint(gameEvent ? gameEvent->chID : 0, label, penaltyScore, [self] {
+        if (GameInterpreter* i = self.get()) i->ServerAfterSelect();
+    });
+}
+
+void GameInterpreter::ServerAfterSelect() {
+    const std::string label = labelPlan.value_or(std::string());
+    JumpLabel(label);
+    endNumber = selectIndexPlan;
+    labelPlan.reset();
+    selectIndexPlan = -1;
+    eng::log::info("結束編號設為: ", endNumber);
+    gameMode = kAdvMode;
+    ChangePauseMode(-1);
+    endOverlay();
+}
+
+void GameInterpreter::EndCharaSelectMode(int index, int penaltyScore) {
+    eng::log::info("結束編號設為: ", index + 1);
+    selectIndexPlan = index + 1;
+    const eng::Handle<GameInterpreter> self(this);
+    StoryProgressHooks::CheckPoint(gameEvent ? gameEvent->chID : 0, "", penaltyScore, [self] {
+        if (GameInterpreter* i = self.get()) i->ServerAfterCharaSelect();
+    });
+}
+
+void GameInterpreter::ServerAfterCharaSelect() {
+    const int ending = selectIndexPlan;
+    selectIndexPlan = 0;
+    EndEvent(ending);
+}
+
+void GameInterpreter::ShowADVChoice(const std::vector<DataADVChoice>& choices) {
+    if (GameMsgLog* log = msgLog()) log->ClearLog();
+    StopAutoAndForward();
+    ChangePauseMode(1);
+    gameMode = kChoiceMode;
+    if (ADVChoiceManager* list = ADVChoiceManager::instance()) list->Setup(choices);
+}
+
+void GameInterpreter::ConfirmADVChoice(int index, const std::string& label, int score) {
+    // Only the choice on show can be answered, and only once.
+    if (gameMode != kChoiceMode || selectIndexPlan != -1) return;
+    if (GameMsgLog* log = msgLog()) {
+        log->ClearLog();
+        log->UnLockWarp();
+    }
+    isADVChoiceResult = false;
+    ADVDatabase::Sound::PlaySE_OK();
+    labelPlan = label;
+    selectIndexPlan = index;
+    if (ADVChoiceManager* list = ADVChoiceManager::existing()) list->LockAllChoice();
+    StopAutoAndForward();
+    const eng::Handle<GameInterpreter> self(this);
+    StoryProgressHooks::CheckPoint(gameEvent ? gameEvent->chID : 0, label, score, [self] {
+        if (GameInterpreter* i = self.get()) i->ServerAfterADVChoice();
+    });
+    startRoutine(WaitADVChoiceResult());
+}
+
+eng::Routine GameInterpreter::WaitADVChoiceResult() {
+    co_await eng::waitSeconds(1.0);
+    const eng::Handle<GameInterpreter> self(this);
+    auto answered = [self] {
+        const GameInterpreter* i = self.get();
+        return !i || i->isADVChoiceResult;
+    };
+    co_await eng::waitUntil(answered);
+    const std::string label = labelPlan.value_or(std::string());
+    const int chosen = selectIndexPlan;
+    labelPlan.reset();
+    selectIndexPlan = -1;
+    gameMode = kAdvMode;
+    ChangePauseMode(-1);
+    if (ADVChoiceManager* list = ADVChoiceManager::existing()) list->Dispose();
+    JumpLabel(label);
+    endNumber = chosen;
+    eng::log::info("結束編號設為: ", endNumber);
+}
+
+void GameInterpreter::CloseTalkTime() {
+    if (footer_Game_controller* footer = footerController.get()) footer->RefreshModeBtn();
+    ChangePauseMode(-1);
+    SetFooterVisible(true);
+    gameMode = kAdvMode;
+    cmdIndex = 0;
+    ClaerScenarioBlock();
+}
+
+void GameInterpreter::CloseFindFriend() { CloseTalkTime(); }
+
+void GameInterpreter::OpenEvidence() {
+    if (!modeDataNames.eviDataName) return;
+    ModeMurkleEvidence* box = eviMode.get();
+    auto data = modeRecord<DataModeEvidence>(modeDataNames, Mode::Evidence);
+    if (!box || !data) {
+        eng::log::error("the evidence box cannot open");
+        return;
+    }
+    ChangePauseMode(1);
+    box->Setup(data, modeDataNames.LoaderName(Mode::Evidence).value_or(std::string()), ModeView::Review);
+}
+
+void GameInterpreter::CloseEvidence() {
+    if (ModeMurkleEvidence* box = eviMode.get()) box->ExitMode();
+    ChangePauseMode(-1);
+}
+
+void GameInterpreter::ChangeEvidence(int flag) {
+    const ModeMurkleEvidence* box = eviMode.get();
+    const bool shown = box && box->object().activeInHierarchy();
+    switch (flag) {
+        case -1:
+            CloseEvidence();
+            return;
+        case 1:
+            ADVDatabase::Sound::PlaySE_OK();
+            OpenEvidence();
+            return;
+        case 0:
+            if (shown) {
+                CloseEvidence();
+            } else {
+                ADVDatabase::Sound::PlaySE_OK();
+                OpenEvidence();
+            }
+            return;
+        default:
+            return;
+    }
+}
