@@ -106,6 +106,7 @@ eng::Routine ADVChoiceManager::ShowChoice(std::vector<DataADVChoice> choices, fl
             co_return;
         }
         eng::Object* copy = prefab->object().clone(parent);
+        copy->setName("choice" + std::to_string(i));
         const eng::Vec3 at = copy->localPosition();
         copy->setLocalPosition({at.x, startY, 0});
         copy->setLocalScale({1, 1, 1});

@@ -1,0 +1,334 @@
+#include "scenario/templates/AdventureTemplates.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/core/Object.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/AnimationClip.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FrameAnimation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
+#include "engine/ui/Text.h"
+#include "scenario/ADVChoiceManager.h"
+#include "scenario/ADVManager.h"
+#include "scenario/GameBackground.h"
+#include "scenario/GameEvent.h"
+#include "scenario/GameInterpreter.h"
+#include "scenario/GameMessage.h"
+#include "scenario/GameMsgLog.h"
+#include "scenario/GameScreen.h"
+#include "scenario/Particles.h"
+#include "scenario/footer_Game_controller.h"
+#include "scenario/templates/MessageTemplates.h"
+#include "scenario/templates/StageTemplates.h"
+#include "shell/header_controller.h"
+#include "shell/templates/PageTemplates.h"
+
+namespace {
+
+using eng::Object;
+using eng::RectTransform;
+
+constexpr eng::Color kFooterColor{0.09f, 0.07f, 0.11f, 0.96f};
+constexpr eng::Color kFooterButton{0.22f, 0.15f, 0.24f, 1};
+constexpr eng::Color kAccent{0.93f, 0.47f, 0.66f, 1};
+constexpr eng::Color kIndicatorColor{0.10f, 0.08f, 0.12f, 0.85f};
+constexpr eng::Color kShade{0, 0, 0, 0.7f};
+constexpr eng::Color kLogPanel{0.12f, 0.10f, 0.15f, 0.97f};
+constexpr eng::Color kChoiceColor{0.16f, 0.11f, 0.19f, 0.94f};
+constexpr float kIndicatorBlinkSeconds = 1.2f;
+constexpr float kChoiceSeconds = 0.25f;
+
+Object* fullScreen(Object& parent, std::string name) {
+    Object* o = Object::create(std::move(name), &parent);
+    o->addComponent<RectTransform>()->stretchToFill();
+    return o;
+}
+
+// An element of that size with its centre at (x, y) from its parent's centre.
+Object* centred(Object& parent, std::string name, eng::Vec2 size, eng::Vec2 at) {
+    Object* o = Object::create(std::move(name), &parent);
+    auto* rt = o->addComponent<RectTransform>();
+    rt->sizeDelta = size;
+    rt->setAnchoredPosition(at);
+    return o;
+}
+
+eng::Text* label(Object& o, std::string text, float size, eng::Alignment alignment) {
+    auto* t = o.addComponent<eng::Text>();
+    t->text = std::move(text);
+    t->fontSize = size;
+    t->alignment = alignment;
+    t->raycastTarget = false;
+    return t;
+}
+
+template <class T>
+std::function<void()> on(T* target, void (T::*op)()) {
+    const eng::Handle<T> h(target);
+    return [h, op] {
+        if (T* t = h.get()) (t->*op)();
+    };
+}
+
+eng::AnimationTrack track(const char* path, eng::AnimatedProperty property, std::vector<eng::Keyframe> keys) {
+    eng::AnimationTrack t;
+    t.path = path;
+    t.property = property;
+    t.keys = std::move(keys);
+    return t;
+}
+
+// The skip and auto indicators pulse while they are shown.
+Object* indicator(Object& parent, const char* name, const char* text, float y) {
+    Object* o = Object::create(name, &parent);
+    auto* rt = o->addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {1, 1};
+    rt->pivot = {1, 1};
+    rt->sizeDelta = {150, 48};
+    rt->setAnchoredPosition({-16, y});
+    auto* back = o->addComponent<eng::Image>();
+    back->color = kIndicatorColor;
+    back->raycastTarget = false;
+    Object* textObject = fullScreen(*o, "label");
+    label(*textObject, text, 26, eng::Alignment::MiddleCenter)->color = kAccent;
+    eng::AnimationClip blink;
+    blink.name = "blink";
+    blink.length = kIndicatorBlinkSeconds;
+    blink.loop = true;
+    blink.tracks.push_back(
+        track("label", eng::AnimatedProperty::ColorA, {{0, 1}, {kIndicatorBlinkSeconds / 2, 0.35f}, {kIndicatorBlinkSeconds, 1}}));
+    auto* animation = o->addComponent<eng::FrameAnimation>();
+    animation->addClip(blink);
+    animation->defaultClip = "blink";
+    o->setActive(false);
+    return o;
+}
+
+eng::AnimationClip scaleClip(const char* name, float from, float to, float alphaFrom, float alphaTo) {
+    eng::AnimationClip clip;
+    clip.name = name;
+    clip.length = kChoiceSeconds;
+    clip.tracks.push_back(track("", eng::AnimatedProperty::ScaleX, {{0, from}, {kChoiceSeconds, to}}));
+    clip.tracks.push_back(track("", eng::AnimatedProperty::ScaleY, {{0, from}, {kChoiceSeconds, to}}));
+    clip.tracks.push_back(track("", eng::AnimatedProperty::ColorA, {{0, alphaFrom}, {kChoiceSeconds, alphaTo}}));
+    return clip;
+}
+
+}  // namespace
+
+Object* buildStoryFooter(Object& parent) {
+    // Centred on its own place at the bottom, so that a copy placed at the
+    // same local position by GameInterpreter::CreateSelfFooter lands there too.
+    Object* footer = centred(parent, "storyFooter", {eng::kReferenceWidth, kStoryFooterHeight},
+                             {0, -(eng::kReferenceHeight - kStoryFooterHeight) / 2});
+    auto* bar = footer->addComponent<eng::Image>();
+    bar->color = kFooterColor;
+    auto* controller = footer->addComponent<footer_Game_controller>();
+
+    struct Entry {
+        const char* name;
+        const char* text;
+    };
+    constexpr std::array<Entry, footer_Game_controller::kButtonCount> entries{{
+        {"footer_myPage", "My Page"},
+        {"footer_menu", "選單"},
+        {"footer_evidence", "證據"},
+        {"footer_endInfo", "情報"},
+        {"footer_option", "設定"},
+    }};
+    const float slot = eng::kReferenceWidth / float(entries.size());
+    const eng::Handle<footer_Game_controller> target(controller);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        eng::shapes::ButtonShape b = eng::shapes::makeButton(*footer, entries[i].name, entries[i].text, kFooterButton);
+        auto* rt = b.root->getComponent<RectTransform>();
+        rt->sizeDelta = {slot - 12, kStoryFooterHeight - 30};
+        rt->setAnchoredPosition({-eng::kReferenceWidth / 2 + slot * (float(i) + 0.5f), 0});
+        b.label->fontSize = 26;
+        const int index = int(i);
+        b.button->onClick.add([target, index] {
+            if (footer_Game_controller* f = target.get()) f->footerBtn(index);
+        });
+        controller->btns[i] = b.button;
+    }
+
+    // The option panel stands on the footer's right end.
+    Object* panel = centred(*footer, "optionPanel", {260, 270}, {eng::kReferenceWidth / 2 - 140, 215});
+    panel->addComponent<eng::Image>()->color = kFooterColor;
+    struct Option {
+        const char* name;
+        const char* text;
+        void (footer_Game_controller::*op)();
+    };
+    const std::array<Option, 3> options{{
+        {"option_skip", "快轉", &footer_Game_controller::BtnChangeForwardMode},
+        {"option_auto", "自動", &footer_Game_controller::BtnChangeAutoMode},
+        {"option_log", "記錄", &footer_Game_controller::BtnOpenLog},
+    }};
+    for (size_t i = 0; i < options.size(); ++i) {
+        eng::shapes::ButtonShape b = eng::shapes::makeButton(*panel, options[i].name, options[i].text, kFooterButton);
+        auto* rt = b.root->getComponent<RectTransform>();
+        rt->sizeDelta = {230, 72};
+        rt->setAnchoredPosition({0, 88 - float(i) * 88});
+        b.label->fontSize = 28;
+        b.button->onClick.add(on(controller, options[i].op));
+        if (i == 2) controller->logBtn = b.button;
+    }
+    panel->setActive(false);
+    controller->optionObj = panel;
+    return footer;
+}
+
+Object* buildBacklogWindow(Object& parent) {
+    Object* window = fullScreen(parent, "windowLog");
+    // The shade takes every touch meant for the story behind it.
+    window->addComponent<eng::Image>()->color = kShade;
+    auto* log = window->addComponent<GameMsgLog>();
+
+    Object* body = centred(*window, "body", {660, 820}, {0, 40});
+    Object* root = fullScreen(*body, "root");
+    root->addComponent<eng::Image>()->color = kLogPanel;
+
+    Object* title = centred(*root, "title", {600, 60}, {0, 360});
+    label(*title, "記錄", 36, eng::Alignment::MiddleLeft)->bold = true;
+    Object* counter = centred(*root, "counter", {220, 60}, {190, 360});
+    eng::Text* counterText = label(*counter, "", 28, eng::Alignment::MiddleRight);
+    counterText->color = kAccent;
+    log->counterText = counterText;
+    Object* text = centred(*root, "logMsgText", {600, 520}, {0, 40});
+    eng::Text* msg = label(*text, "", 30, eng::Alignment::UpperLeft);
+    msg->lineSpacing = 1.2f;
+    log->logMsgText = msg;
+
+    struct Control {
+        const char* name;
+        const char* text;
+        float x;
+        float width;
+    };
+    const std::array<Control, 4> controls{{
+        {"log_back", "<", -250, 110},
+        {"log_warp", "回到這裡", -45, 260},
+        {"log_next", ">", 160, 110},
+        {"log_close", "×", 265, 80},
+    }};
+    std::array<eng::Button*, 4> buttons{};
+    for (size_t i = 0; i < controls.size(); ++i) {
+        eng::shapes::ButtonShape b = eng::shapes::makeButton(*root, controls[i].name, controls[i].text,
+                                                             i == 1 ? eng::shapes::kButtonColor : kFooterButton);
+        auto* rt = b.root->getComponent<RectTransform>();
+        rt->sizeDelta = {controls[i].width, 84};
+        rt->setAnchoredPosition({controls[i].x, -340});
+        buttons[i] = b.button;
+    }
+    buttons[0]->onClick.add(on(log, &GameMsgLog::pageBack));
+    buttons[2]->onClick.add(on(log, &GameMsgLog::pageNext));
+    log->btnWarp = buttons[1];
+    window->setActive(false);
+    return window;
+}
+
+Object* buildChoiceList(Object& parent) {
+    Object* root = fullScreen(parent, kChoiceListTemplate);
+    auto* list = root->addComponent<ADVChoiceManager>();
+    list->answerHeight = kChoiceHeight;
+    Object* rooter = centred(*root, "rooter", {eng::kReferenceWidth, 10}, {0, 120});
+    list->rooter = rooter;
+
+    Object* answer = centred(*root, "choice", {600, kChoiceHeight - 16}, {0, 0});
+    auto* image = answer->addComponent<eng::Image>();
+    image->color = kChoiceColor;
+    auto* button = answer->addComponent<eng::Button>();
+    button->targetGraphic = image;
+    Object* textObject = fullScreen(*answer, "text");
+    eng::Text* text = label(*textObject, "", 30, eng::Alignment::MiddleCenter);
+    auto* animation = answer->addComponent<eng::FrameAnimation>();
+    animation->addClip(scaleClip(PrefabADVChoice::kShowClip, 0.85f, 1, 0, 1));
+    animation->addClip(scaleClip(PrefabADVChoice::kHideClip, 1, 0.9f, 1, 0.35f));
+    animation->addClip(scaleClip(PrefabADVChoice::kConfirmClip, 1, 1.08f, 1, 1));
+    auto* prefab = answer->addComponent<PrefabADVChoice>();
+    prefab->textContent = text;
+    prefab->button = button;
+    prefab->anime = animation;
+    answer->setActive(false);
+    list->choicePrefab = prefab;
+    root->setActive(false);
+    return root;
+}
+
+Object* buildAdventurePage(Object& parent) {
+    Object* page = fullScreen(parent, kAdventureTemplate);
+    auto* manager = page->addComponent<ADVManager>();
+    auto* interpreter = page->addComponent<GameInterpreter>();
+    auto* stage = page->addComponent<GameEvent>();
+    manager->interpreter = interpreter;
+    manager->gameEvent = stage;
+    interpreter->gameEvent = stage;
+    stage->interpreter = interpreter;
+
+    stage->BGobj = buildStageBackground(*page)->getComponent<eng::Image>();
+    interpreter->gameBG = buildBackgroundFlash(*page)->getComponent<GameBackground>();
+    interpreter->imgLayer1 = buildImageLayer(*page, "imgLayer1");
+    interpreter->imgLayer2 = buildImageLayer(*page, "imgLayer2");
+    interpreter->rainObj = buildParticleLayer(*page, ParticleKind::Rain)->getComponent<ParticleRain>();
+    interpreter->dropObj = buildParticleLayer(*page, ParticleKind::Drop)->getComponent<ParticleDrop>();
+    interpreter->smokeObj = buildParticleLayer(*page, ParticleKind::Smoke)->getComponent<ParticleBase>();
+    interpreter->fireObj = buildParticleLayer(*page, ParticleKind::Fire)->getComponent<ParticleBase>();
+    interpreter->sparkObj = buildParticleLayer(*page, ParticleKind::Spark)->getComponent<ParticleBase>();
+    interpreter->imgLayer3 = buildImageLayer(*page, "imgLayer3");
+
+    Object* touch = fullScreen(*page, "clickArea");
+    auto* area = touch->addComponent<eng::Image>();
+    area->color = eng::Color::clear();
+    auto* areaButton = touch->addComponent<eng::Button>();
+    areaButton->targetGraphic = area;
+    areaButton->onPress.add(on(interpreter, &GameInterpreter::TouchScreen));
+    interpreter->clickArea = area;
+
+    Object* message = buildMessageWindow(*page);
+    auto* window = message->getComponent<GameMessage>();
+    window->interpreter = interpreter;
+    interpreter->gameMessage = window;
+
+    Object* item = buildItemGetPlayer(*page);
+    stage->ItemPlayer = item;
+    interpreter->itemGetObj = item;
+    interpreter->noteMother = buildImageLayer(*page, "noteMother");
+
+    Object* modeLayer = fullScreen(*page, "modeLayer");
+    if (const auto& build = AdventureModeHooks::of(page->engine()).buildModes) build(*modeLayer, *interpreter);
+
+    interpreter->gameScreen = buildScreenOverlay(*page)->getComponent<GameScreen>();
+    const float belowHeader = -(kPageHeaderHeight + 96);
+    interpreter->msgForwardObj = indicator(*page, "msgForwardObj", "SKIP ▶▶", belowHeader);
+    interpreter->msgAutoObj = indicator(*page, "msgAutoObj", "AUTO ▶", belowHeader - 56);
+
+    interpreter->headerController = buildPageHeader(*page)->getComponent<header_controller>();
+    Object* footer = buildStoryFooter(*page);
+    auto* footerController = footer->getComponent<footer_Game_controller>();
+    footerController->interpreter = interpreter;
+    interpreter->footerController = footerController;
+    interpreter->memoLayer = fullScreen(*page, "memoLayer");
+    interpreter->popUPLayer = fullScreen(*page, "popUPLayer");
+
+    Object* log = buildBacklogWindow(*page);
+    auto* msgLog = log->getComponent<GameMsgLog>();
+    msgLog->interpreter = interpreter;
+    msgLog->footerController = footerController;
+    log->findDescendant("log_warp")->getComponent<eng::Button>()->onClick.add(on(interpreter, &GameInterpreter::WarpLog));
+    log->findDescendant("log_close")->getComponent<eng::Button>()->onClick.add(on(interpreter, &GameInterpreter::CloseLog));
+    interpreter->windowLog = log;
+
+    interpreter->NotePrefab = buildNotePrefab(*page);
+    page->setActive(false);
+    return page;
+}
+
+void registerAdventureTemplates(eng::Templates& templates) {
+    templates.add(kAdventureTemplate, [](Object& parent) { return buildAdventurePage(parent); });
+    templates.add(kChoiceListTemplate, [](Object& parent) { return buildChoiceList(parent); });
+}
