@@ -12,13 +12,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
+#include "scenario/ADVManager.h"
+#include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
+#include "scenario/templates/AdventureTemplates.h"
 #include "server/ServerResCache.h"
 #include "shell/neighbours/MyPageMode.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/FileManager.h"
 #include "shell/SceneChange.h"
 #include "shell/command_handler.h"
+#include "shell/header_controller.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
@@ -57,6 +61,22 @@ std::optional<std::string> storyStartCommand() {
     return record->command;
 }
 
+// The story page for the home page: opened on a chapter, closed when it exists.
+void goAdventure(int chapterID, const std::string& label) {
+    if (ADVManager* page = ADVManager::instance()) page->Show(chapterID, label);
+}
+
+void closeStoryPage() {
+    if (ADVManager* page = ADVManager::existing()) page->Close();
+}
+
+std::optional<header_controller::RunningChapter> runningChapter() {
+    ADVManager* page = ADVManager::existing();
+    const GameEvent* stage = page ? page->gameEvent.get() : nullptr;
+    if (!stage) return std::nullopt;
+    return header_controller::RunningChapter{stage->seriesID, stage->epID, stage->IsCardStory()};
+}
+
 }  // namespace
 
 void installClient(eng::Engine& engine) {
@@ -64,6 +84,7 @@ void installClient(eng::Engine& engine) {
     registerLoadingTemplates(templates);
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
+    registerAdventureTemplates(templates);
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
@@ -71,6 +92,9 @@ void installClient(eng::Engine& engine) {
     scenario.isBaseStory = &MyPageMode::IsBaseStory;
     scenario.isLoveStory = &MyPageMode::IsLoveStory;
     scenario.isEventStory = &MyPageMode::IsEventStory;
+    MyPageMode::hooks().goAdventure = &goAdventure;
+    MyPageMode::hooks().closeStoryPage = &closeStoryPage;
+    header_controller::SetRunningChapterSource(&runningChapter);
     engine.registerScene(kFirstScene, buildFirstScene);
 }
 
