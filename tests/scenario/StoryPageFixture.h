@@ -1,0 +1,369 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Templates.h"
+#include "engine/device/Devices.h"
+#include "engine/device/FakeVibration.h"
+#include "engine/device/FakeVideoPlayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FrameAnimation.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "scenario/ADVChoiceManager.h"
+#include "scenario/ADVManager.h"
+#include "scenario/GameEvent.h"
+#include "scenario/GameInterpreter.h"
+#include "scenario/GameMessage.h"
+#include "scenario/GameMsgLog.h"
+#include "scenario/GameScreen.h"
+#include "scenario/Particles.h"
+#include "scenario/StoryProgressHooks.h"
+#include "scenario/footer_Game_controller.h"
+#include "scenario/modes/ModeCharaSelect.h"
+#include "scenario/modes/ModeMurkleEvidence.h"
+#include "scenario/modes/ModeMurkleFindFriend.h"
+#include "scenario/modes/ModeMurkleSearchRoom.h"
+#include "scenario/modes/ModeMurkleTalkTime.h"
+#include "scenario/modes/MurkleStartOpen.h"
+#include "scenario/modes/WindowMurkleSelect.h"
+#include "scenario/templates/AdventureTemplates.h"
+#include "server/ServerResCache.h"
+#include "server/fake_player.h"
+#include "shell/AudioManager.h"
+#include "shell/FileManager.h"
+#include "shell/PageManager.h"
+#include "shell/neighbours/MyPageMode.h"
+#include "shell/popUP_manager.h"
+#include "shell/popUP_setting.h"
+#include "shell/templates/DialogTemplates.h"
+#include "shell/templates/LoadingTemplates.h"
+#include "shell/templates/PageTemplates.h"
+#include "tests/scenario/ScenarioFixture.h"
+#include "tests/shell/FileManagerFixture.h"
+#include "tests/support/Harness.h"
+
+namespace story_test {
+
+using Json = nlohmann::json;
+using eng::Object;
+
+// What the investigation modes were asked to do, in order, by all the fake modes.
+struct ModeCalls {
+    std::vector<std::string> calls;
+    int count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
+};
+
+// Fake modes: they record their calls and show their object while open.
+// A test plays the player's part by calling the interpreter's hand-backs.
+template <class Base>
+struct Recording : Base {
+    ModeCalls* calls = nullptr;
+    void note(const std::string& what) {
+        if (calls) calls->calls.push_back(what);
+    }
+};
+
+struct FakeSelect final : Recording<WindowMurkleSelect> {
+    ENG_COMPONENT(FakeSelect)
+    void Setup(std::shared_ptr<DataModeSelect> data, std::string name) override {
+        note("Select.Setup " + name + " " + data->title);
+        object().setActive(true);
+    }
+    void SetupStand(std::shared_ptr<DataModeSelect> data) override { note("Select.SetupStand " + data->title); }
+    void CustomUpdate() override { ++updates; }
+    void Dispose() override { object().setActive(false); }
+    int updates = 0;
+};
+
+struct FakeCharaSelect final : Recording<ModeCharaSelect> {
+    ENG_COMPONENT(FakeCharaSelect)
+    void Setup(std::shared_ptr<DataModeCharaSelect>, std::string dataName) override {
+        note("CharaSelect.Setup " + dataName);
+        object().setActive(true);
+    }
+    void Dispose() override { object().setActive(false); }
+};
+
+struct FakeEvidence final : Recording<ModeMurkleEvidence> {
+    ENG_COMPONENT(FakeEvidence)
+    void Setup(std::shared_ptr<DataModeEvidence> data, std::string name, ModeView view) override {
+        note(std::string("Evidence.Setup ") + name + (view == ModeView::Play ? " play " : " review ") + data->title);
+        object().setActive(true);
+    }
+    void CustomUpdate() override { ++updates; }
+    void ExitMode() override { object().setActive(false); }
+    int updates = 0;
+};
+
+struct FakeChat final : Recording<ModeMurkleTalkTime> {
+    ENG_COMPONENT(FakeChat)
+    void Setup(std::shared_ptr<DataModeTalkTime>, std::string dataName, ModeView view) override {
+        note(std::string("TalkTime.Setup ") + dataName + (view == ModeView::Play ? " play" : " review"));
+        object().setActive(true);
+    }
+    void CustomUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+struct FakeTimeline final : Recording<ModeMurkleFindFriend> {
+    ENG_COMPONENT(FakeTimeline)
+    void Setup(std::shared_ptr<DataModeFindFriend>, std::string dataName, ModeView view) override {
+        note(std::string("FindFriend.Setup ") + dataName + (view == ModeView::Play ? " play" : " review"));
+        object().setActive(true);
+    }
+    void CustomUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+struct FakeRoom final : Recording<ModeMurkleSearchRoom> {
+    ENG_COMPONENT(FakeRoom)
+    void Setup(std::shared_ptr<DataModeSearchRoom> data) override { note("SearchRoom.Setup " + data->roomName); }
+    void CustomUpdate() override { ++updates; }
+    void EndMsg() override {}
+    int updates = 0;
+};
+
+struct FakeSplash final : Recording<MurkleStartOpen> {
+    ENG_COMPONENT(FakeSplash)
+    eng::Handle<GameInterpreter> interpreter;
+    void Open(std::string name) override {
+        note("Splash.Open " + name);
+        object().setActive(true);
+    }
+    void Close() override {
+        object().setActive(false);
+        if (GameInterpreter* i = interpreter.get()) i->CloseMurkleStart();
+    }
+};
+
+// A chapter as JSON: speakers and blocks.
+inline Json chapter(Json blocks, Json chara = Json::array({"", "水野", "林", "陳"})) {
+    return Json{{"chara", std::move(chara)}, {"res", Json::array()}, {"scenario", std::move(blocks)}};
+}
+
+// The mode data files the sample chapters name.
+inline std::map<std::string, std::string> modeFiles() {
+    using scenario_test::encrypt;
+    return {
+        {"chat01", encrypt(R"({"charaList": []})")},
+        {"sns01", encrypt(R"({"postList": [], "charaList": []})")},
+        {"evi01", encrypt(R"({"title": "證物", "items": []})")},
+        {"sel01", encrypt(R"({"title": "誰在說謊", "items": [["他","b.png","","ansA","1"]]})")},
+        {"culprit01", encrypt(R"({"heroineName": "", "items": []})")},
+        {"room01", encrypt(R"({"roomName": "書房", "child": []})")},
+    };
+}
+
+// A running home scene with the story page's templates and fake modes, the
+// stage's pictures and sounds in packages, recording hooks for the chapter's
+// end, check points, flags and SDK events, and the player past the prologue.
+// Frames are 1/60 s; the step clock runs one 16 ms step in most of them.
+struct StoryStage {
+    testing_support::Harness h{1.0 / 60};
+    scenario_test::LogCapture log;
+    std::shared_ptr<shell_test::FakeLookup> lookup = std::make_shared<shell_test::FakeLookup>();
+    ModeCalls modes;
+
+    struct CheckPoint {
+        int chapterID;
+        std::string label;
+        int penaltyScore;
+        StoryProgressHooks::Reply reply;
+    };
+    std::vector<std::pair<int, int>> chapterEnds;
+    std::vector<CheckPoint> checkPoints;
+    std::vector<std::string> flags;
+    std::vector<std::string> sdkEvents;
+
+    ADVManager* page = nullptr;
+    GameInterpreter* in = nullptr;
+    GameEvent* ev = nullptr;
+
+    explicit StoryStage(const std::map<std::string, Json>& chapters, bool installEndHook = true) {
+        eng::Templates& t = engine().service<eng::Templates>();
+        registerLoadingTemplates(t);
+        registerDialogTemplates(t);
+        registerPageTemplates(t);
+        registerAdventureTemplates(t);
+        engine().registerScene("MyPage", [](eng::Engine&) { buildHomeLayers(); });
+        engine().loadScene("MyPage");
+        h.step();
+        Object::create("player")->addComponent<fake_player>();
+        setUser(2);
+
+        std::map<std::string, std::string> texts = modeFiles();
+        for (const auto& [id, json] : chapters) texts[id] = scenario_test::encrypt(json.dump());
+        shell_test::PackageBuilder eventlist("eventlist");
+        for (const auto& [name, text] : texts) eventlist.text(name, text);
+        lookup->add(eventlist);
+        lookup->add(std::move(shell_test::PackageBuilder("bg100").texture("bg_room", 8, 8).texture("bg_street", 8, 8)));
+        lookup->add(std::move(shell_test::PackageBuilder("lwffiles100").texture("a", 4, 8).texture("b", 4, 8).texture("c", 4, 8)));
+        lookup->add(std::move(shell_test::PackageBuilder("acc2").texture("acc_low").texture("moya").texture("voice_fr").texture("acc_up")));
+        lookup->add(std::move(shell_test::PackageBuilder("advsprite100").texture("item_key").texture("rain_drop01").texture("murkle_start")));
+        lookup->add(std::move(shell_test::PackageBuilder("bgm").audio("bgm03", 5)));
+        lookup->add(std::move(shell_test::PackageBuilder("se").audio("se_door", 0.2)));
+        lookup->add(std::move(shell_test::PackageBuilder("voice100").audio("v001", 1.0).audio("v_long", 3.0)));
+        FileManager::SetAssetLookup(lookup);
+
+        StoryProgressHooks& hooks = StoryProgressHooks::of(engine());
+        if (installEndHook) hooks.chapterEnded = [this](int ch, int end) { chapterEnds.emplace_back(ch, end); };
+        hooks.checkPoint = [this](int ch, const std::string& label, int penalty, StoryProgressHooks::Reply reply) {
+            checkPoints.push_back({ch, label, penalty, std::move(reply)});
+        };
+        hooks.setFlag = [this](const std::string& f) { flags.push_back(f); };
+        hooks.logSdkEvent = [this](const std::string& e) { sdkEvents.push_back(e); };
+        MyPageMode::hooks().closeStoryPage = [] {
+            if (ADVManager* p = ADVManager::existing()) p->Close();
+        };
+
+        AdventureModeHooks::of(engine()).buildModes = [this](Object& layer, GameInterpreter& interpreter) {
+            auto add = [&](const char* name, auto* component) {
+                Object* o = Object::create(name, &layer);
+                o->addComponent<eng::RectTransform>()->stretchToFill();
+                auto* c = o->addComponent<std::remove_pointer_t<decltype(component)>>();
+                c->calls = &modes;
+                o->setActive(false);
+                return c;
+            };
+            interpreter.selectModeObj = add("selectMode", static_cast<FakeSelect*>(nullptr));
+            interpreter.charaSelectModeObj = add("charaSelectMode", static_cast<FakeCharaSelect*>(nullptr));
+            interpreter.eviMode = add("eviMode", static_cast<FakeEvidence*>(nullptr));
+            interpreter.ttMode = add("ttMode", static_cast<FakeChat*>(nullptr));
+            interpreter.ffMode = add("ffMode", static_cast<FakeTimeline*>(nullptr));
+            interpreter.searchRoomMode = add("searchRoomMode", static_cast<FakeRoom*>(nullptr));
+            FakeSplash* splash = add("murkleStart", static_cast<FakeSplash*>(nullptr));
+            splash->interpreter = &interpreter;
+            interpreter.murkleStartObj = splash;
+        };
+
+        page = ADVManager::instance();
+        EXPECT_TRUE(page);
+        in = page ? page->interpreter.get() : nullptr;
+        ev = page ? page->gameEvent.get() : nullptr;
+        audio().take();
+    }
+
+    eng::Engine& engine() { return h.engine(); }
+
+    static void buildHomeLayers() {
+        Object* canvas = Object::create("home");
+        canvas->addComponent<eng::RectTransform>();
+        canvas->addComponent<eng::Canvas>();
+        Object* mid = Object::create("mid_UI", canvas);
+        mid->addComponent<eng::RectTransform>()->stretchToFill();
+        MyPageMode::mid_UI() = mid;
+    }
+
+    static void setUser(int tutorialProgress) {
+        auto user = std::make_shared<ResGetUserData>();
+        user->tutorialProgress = tutorialProgress;
+        user->currentSeason = 1;
+        ServerResCache::UserData() = user;
+    }
+
+    // Frames.
+    void step(int frames = 1) { h.step(frames); }
+    void stepSeconds(double seconds) { h.step(int(seconds * 60 + 0.5)); }
+    // Steps until the message is out (the walk resumes in the next frame).
+    bool typeOut(int maxFrames = 600) {
+        return h.stepUntil([&] { return !message().isBusy(); }, maxFrames);
+    }
+    // A press on the touch area, as the touch area's button passes it on.
+    void touch() { in->TouchScreen(); }
+    void touchAndStep() {
+        touch();
+        step();
+    }
+    void pressReturn() { engine().service<eng::Input>().pressKey(eng::Key::Return); }
+
+    // Views.
+    GameMessage& message() { return *in->gameMessage.get(); }
+    std::string typed() { return message().windowMsg->text; }
+    GameMsgLog& backlog() { return *in->gameMsgLog.get(); }
+    GameScreen& screen() { return *in->gameScreen.get(); }
+    Object* find(const std::string& name) { return page->object().findDescendant(name); }
+    static bool shown(const Object* o) { return o && o->activeInHierarchy(); }
+    template <class T>
+    T* mode(const eng::Handle<T>& h) {
+        return h.get();
+    }
+
+    // Sounds.
+    eng::RecordingAudioBackend& audio() {
+        return static_cast<eng::RecordingAudioBackend&>(engine().service<eng::AudioSystem>().backend());
+    }
+    // "music bgm03", "sound v001", "ui se_01": the clips started since the last call.
+    std::vector<std::string> played() {
+        std::vector<std::string> out;
+        for (const auto& e : audio().take()) {
+            if (e.kind != eng::AudioEvent::Kind::Play) continue;
+            const char* channel = e.channel == eng::AudioChannel::Music   ? "music "
+                                  : e.channel == eng::AudioChannel::Sound ? "sound "
+                                                                          : "ui ";
+            out.push_back(channel + e.clip);
+        }
+        return out;
+    }
+    std::vector<int> playing(eng::AudioChannel channel) {
+        return engine().service<eng::AudioSystem>().playingIds(channel);
+    }
+
+    // Devices.
+    eng::device::FakeVibration& vibration() {
+        return static_cast<eng::device::FakeVibration&>(engine().service<eng::device::Devices>().vibration());
+    }
+    eng::device::FakeVideoPlayer& video() {
+        return static_cast<eng::device::FakeVideoPlayer&>(engine().service<eng::device::Devices>().videoPlayer());
+    }
+
+    // Dialogs.
+    Object* brokenDialog() {
+        popUP_manager* d = popUP_manager::instance();
+        Object* o = d ? d->small_popUp_super.get() : nullptr;
+        return shown(o) ? o : nullptr;
+    }
+    std::string dialogText() {
+        Object* o = brokenDialog();
+        auto* s = o ? o->getComponent<popUP_setting>() : nullptr;
+        return s && s->content ? s->content->text : std::string();
+    }
+    bool pressDialogOK() {
+        Object* o = brokenDialog();
+        auto* s = o ? o->getComponent<popUP_setting>() : nullptr;
+        Object* ok = s ? s->ok.get() : nullptr;
+        auto* b = ok ? ok->getComponent<eng::Button>() : nullptr;
+        return b && b->click();
+    }
+    // The home page's stand-in says so each time the player is sent home.
+    int homeVisits() const {
+        int n = 0;
+        for (const auto& l : log.lines)
+            if (l.text.find("home page: its reset and load sequence") != std::string::npos) ++n;
+        return n;
+    }
+
+    // Starts a chapter and runs the frame in which its first block starts.
+    void start(int chapterID, const std::string& label = "") {
+        page->Show(chapterID, label);
+        step();
+    }
+};
+
+}  // namespace story_test
