@@ -34,6 +34,7 @@
 #include "scenario/GameMsgLog.h"
 #include "scenario/GameScreen.h"
 #include "scenario/Particles.h"
+#include "scenario/ScenarioHooks.h"
 #include "scenario/StoryProgressHooks.h"
 #include "scenario/footer_Game_controller.h"
 #include "scenario/modes/ModeCharaSelect.h"
@@ -229,6 +230,10 @@ struct StoryStage {
         };
         hooks.setFlag = [this](const std::string& f) { flags.push_back(f); };
         hooks.logSdkEvent = [this](const std::string& e) { sdkEvents.push_back(e); };
+        ScenarioHooks& tables = ScenarioHooks::of(engine());
+        tables.isBaseStory = &MyPageMode::IsBaseStory;
+        tables.isLoveStory = &MyPageMode::IsLoveStory;
+        tables.isEventStory = &MyPageMode::IsEventStory;
         MyPageMode::hooks().closeStoryPage = [] {
             if (ADVManager* p = ADVManager::existing()) p->Close();
         };
