@@ -352,7 +352,8 @@ struct StoryStage {
     bool pressDialogOK() {
         Object* o = brokenDialog();
         auto* s = o ? o->getComponent<popUP_setting>() : nullptr;
-        Object* ok = s ? s->ok.get() : nullptr;
+        Object* group = s ? s->ok.get() : nullptr;
+        Object* ok = group ? group->findChild("OK") : nullptr;
         auto* b = ok ? ok->getComponent<eng::Button>() : nullptr;
         return b && b->click();
     }
