@@ -42,7 +42,7 @@ class GameInterpreter;
 
 inline constexpr const char* kAdventureTemplate = "Adventure";
 inline constexpr const char* kChoiceListTemplate = "ADVChoiceManager";
-inline constexpr float kStoryFooterHeight = 130;
+inline constexpr float kStoryFooterHeight = 140;
 inline constexpr float kChoiceHeight = 110;
 
 // The investigation modes live above the scenario engine; their layer
