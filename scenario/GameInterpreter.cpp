@@ -516,6 +516,9 @@ void GameInterpreter::ClaerScenarioBlock() {
 }
 
 void GameInterpreter::Dispose() {
+    // A pick waiting for the server, or a mode's ending fade, belongs to the
+    // chapter being reset; it must not jump or hand back into what follows.
+    stopAllRoutines();
     if (GameMsgLog* log = msgLog()) log->ClearLog();
     EndItemGet();
     ClaerScenarioBlock();

@@ -167,6 +167,23 @@ TEST(GameInterpreterFailure, BadContentInsideABlockIsLoggedAndTheBlockGoesOn) {
     }
 }
 
+TEST(GameInterpreterFailure, LeavingForHomeWhileAPickWaitsForTheServerDropsThePick) {
+    StoryStage s({{std::to_string(kGood),
+                   chapter(Json::array({{{"ShowChoice", {{{"text", "一"}, {"score", 0}, {"jumpLabel", "gone"}}}}},
+                                        {{"EndEvent", 1}}}))}});
+    s.start(kGood);
+    s.stepSeconds(1.2);
+    ASSERT_TRUE(ADVChoiceManager::existing()->choicesList.at(0)->button->click());
+    s.in->ReturnMyPage();
+    EXPECT_EQ(s.homeVisits(), 1);
+    s.checkPoints.at(0).reply();
+    s.stepSeconds(2);
+    EXPECT_FALSE(s.brokenDialog()) << "the label of a chapter already left is never looked for";
+    EXPECT_FALSE(s.in->isRunning);
+    EXPECT_EQ(s.in->gameMode, "ADV");
+    EXPECT_TRUE(s.chapterEnds.empty());
+}
+
 TEST(GameInterpreterFailure, SceneObjectsThatGoMidChapterAreSkippedNotFollowed) {
     // Each case takes away a part of the page while something waits on it;
     // the sanitizer build would catch a stale pointer.
