@@ -26,34 +26,16 @@
 #include "engine/device/UrlForLog.h"
 #include "engine/device/VectorAnimationPlayer.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace eng;
 using namespace eng::device;
 using testing_support::Harness;
+using testing_support::LogCapture;
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Collects what would be logged, so tests can check what never reaches the log.
-class LogCapture {
-public:
-    LogCapture() { log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { log::setSink(nullptr, nullptr); }
-    const Lines& lines() const { return m_lines; }
-    bool anyContains(std::string_view text) const {
-        for (const auto& l : m_lines) {
-            if (l.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-private:
-    static void sink(log::Level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->m_lines.emplace_back(text);
-    }
-    Lines m_lines;
-};
 
 // A fresh engine with its device services; the default services are the fakes.
 struct DeviceBench {
@@ -232,8 +214,8 @@ TEST(PublisherSdk, MessageWithoutReceiverIsDroppedAndItsPayloadNeverLogged) {
     b.sdk().script().queue("SDKLogin", Reply::answer(1, "session-SECRET-42").named("done_login"));
     b.devices.publisherSdk().call("SDKLogin", {"3"});
     b.h.step();
-    EXPECT_TRUE(logs.anyContains("done_login"));
-    EXPECT_FALSE(logs.anyContains("SECRET"));
+    EXPECT_TRUE(logs.contains("done_login"));
+    EXPECT_FALSE(logs.contains("SECRET"));
     int later = 0;
     b.devices.publisherSdk().setReceiver([&](const std::string&, const std::string&) { ++later; });
     b.h.step(5);
@@ -499,9 +481,9 @@ TEST(WebView, RecordsCallsButLogsOnlySchemeAndHost) {
                                             {"loadUrl", {url}},
                                             {"evaluateJs", {"post(navigator.userAgent)"}},
                                         }));
-    EXPECT_TRUE(logs.anyContains("https://news.example.com"));
-    EXPECT_FALSE(logs.anyContains("SESSION"));
-    EXPECT_FALSE(logs.anyContains("/board"));
+    EXPECT_TRUE(logs.contains("https://news.example.com"));
+    EXPECT_FALSE(logs.contains("SESSION"));
+    EXPECT_FALSE(logs.contains("/board"));
 }
 
 TEST(WebView, PageEventsReachTheListenerAndANewPageCancelsTheOldLoad) {
@@ -677,9 +659,9 @@ TEST(ExternalLinks, MailLinkIsRecordedWholeButLoggedWithoutTheAddress) {
     const std::string mail = "mailto:support@example.com?subject=Q%20:%20acc-1&body=hello";
     b.devices.externalLinks().openUrl(mail);
     EXPECT_EQ(b.external().script().calls(), (std::vector<DeviceCall>{{"openUrl", {mail}}}));
-    EXPECT_TRUE(logs.anyContains("mailto:"));
-    EXPECT_FALSE(logs.anyContains("support@"));
-    EXPECT_FALSE(logs.anyContains("acc-1"));
+    EXPECT_TRUE(logs.contains("mailto:"));
+    EXPECT_FALSE(logs.contains("support@"));
+    EXPECT_FALSE(logs.contains("acc-1"));
 }
 
 // ---------------------------------------------------------------------------
@@ -989,7 +971,7 @@ TEST(VectorAnimationPlayer, MissingDataIsLoggedAndPlayingItStillCompletes) {
         auto* a = Object::create("stand")->addComponent<VectorAnimationPlayer>();
         if (c.installLoaders) a->setLoaders([](const std::string&) { return std::optional<std::vector<uint8_t>>(); }, nullptr);
         EXPECT_FALSE(a->load("Effect/missing_one"));
-        EXPECT_TRUE(logs.anyContains("Effect/missing_one"));
+        EXPECT_TRUE(logs.contains("Effect/missing_one"));
         int completions = 0;
         a->setOnComplete([&](const std::string&) { ++completions; });
         a->play("loop", true);
@@ -1014,7 +996,7 @@ TEST(VectorAnimationPlayer, LoadsListedTexturesAndLogsTheMissingOnes) {
     EXPECT_EQ(asked, (Lines{"body", "face"}));
     ASSERT_EQ(a->textures().size(), 1u);
     EXPECT_EQ(a->textures()[0]->name, "body");
-    EXPECT_TRUE(logs.anyContains("face"));
+    EXPECT_TRUE(logs.contains("face"));
 }
 
 TEST(VectorAnimationPlayer, CloneKeepsTheAnimationButNotTheCallbacks) {

@@ -18,29 +18,14 @@
 #include "shell/fade_controller.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using eng::Color;
 using eng::Object;
 using testing_support::Harness;
+using testing_support::LogCapture;
 
 namespace {
-
-class LogCapture {
-public:
-    LogCapture() { eng::log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
-    bool contains(std::string_view part) const {
-        for (const auto& l : m_lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static void sink(eng::log::Level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->m_lines.emplace_back(text);
-    }
-    std::vector<std::string> m_lines;
-};
 
 // A home scene: a page with a button and the fade image above it. The frame
 // length is exact in binary, so one second is exactly kFramesPerSecond frames.

@@ -28,31 +28,16 @@
 #include "shell/loading_text_manager.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using eng::Color;
 using eng::Object;
 using testing_support::Harness;
+using testing_support::LogCapture;
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-class LogCapture {
-public:
-    LogCapture() { eng::log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
-    bool contains(std::string_view part) const {
-        for (const auto& l : m_lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static void sink(eng::log::Level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->m_lines.emplace_back(text);
-    }
-    Lines m_lines;
-};
 
 // An engine with the overlay's templates and a page with one button under it.
 struct Stage {
