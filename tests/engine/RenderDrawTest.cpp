@@ -21,9 +21,12 @@
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::element;
+using testing_support::makeCanvas;
 
 namespace {
 
@@ -72,25 +75,6 @@ struct Headless {
         return rgb(c);
     }
 };
-
-Object* makeCanvas(const char* name, int order = 0, OverlayLayer layer = OverlayLayer::Normal) {
-    Object* o = Object::create(name);
-    o->addComponent<RectTransform>()->stretchToFill();
-    auto* c = o->addComponent<Canvas>();
-    c->sortingOrder = order;
-    c->overlayLayer = layer;
-    return o;
-}
-
-// An element with its bottom-left corner at (x, y) of its parent's rectangle.
-Object* element(Object* parent, const char* name, Rect r) {
-    Object* o = Object::create(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = {r.w, r.h};
-    rt->setAnchoredPosition({r.x, r.y});
-    return o;
-}
 
 Image* box(Object* parent, const char* name, Rect r, Color color) {
     Image* img = element(parent, name, r)->addComponent<Image>();

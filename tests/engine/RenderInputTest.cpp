@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
@@ -43,9 +44,7 @@ struct Windowed {
         o.height = height;
         const auto opened = renderer.open(o);
         EXPECT_TRUE(opened.ok()) << opened.error;
-        canvas = Object::create("canvas");
-        canvas->addComponent<RectTransform>()->stretchToFill();
-        canvas->addComponent<Canvas>();
+        canvas = testing_support::makeCanvas();
     }
     ~Windowed() {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -53,15 +52,7 @@ struct Windowed {
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
 
-    Object* element(const char* name, Rect r) {
-        Object* o = Object::create(name, canvas);
-        auto* rt = o->addComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->sizeDelta = {r.w, r.h};
-        rt->setAnchoredPosition({r.x, r.y});
-        o->addComponent<Image>();
-        return o;
-    }
+    Object* element(const char* name, Rect r) { return testing_support::box(canvas, name, r); }
 
     // Window coordinates of a reference point.
     SDL_Point windowPoint(Vec2 reference) const {

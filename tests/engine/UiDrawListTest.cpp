@@ -16,31 +16,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::box;
+using testing_support::makeCanvas;
 
 namespace {
-
-Object* makeCanvas(const char* name, int order = 0, OverlayLayer layer = OverlayLayer::Normal, Object* parent = nullptr) {
-    Object* o = Object::create(name, parent);
-    o->addComponent<RectTransform>()->stretchToFill();
-    auto* c = o->addComponent<Canvas>();
-    c->sortingOrder = order;
-    c->overlayLayer = layer;
-    return o;
-}
-
-// An element with its bottom-left corner at (x, y) of its parent's rectangle.
-Object* box(Object* parent, const char* name, Rect r = {0, 0, 100, 100}) {
-    Object* o = Object::create(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = {r.w, r.h};
-    rt->setAnchoredPosition({r.x, r.y});
-    o->addComponent<Image>();
-    return o;
-}
 
 std::vector<std::string> names(const std::vector<DrawItem>& items) {
     std::vector<std::string> out;

@@ -29,6 +29,7 @@
 #include "shell/templates/LoadingTemplates.h"
 #include "tests/support/Harness.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/UiBuilders.h"
 
 using eng::Color;
 using eng::Object;
@@ -44,8 +45,7 @@ struct Stage {
     Harness h{1.0 / 64};
     loading_manager* loading = nullptr;
     AndroidBackManager* back = nullptr;
-    Object* pageButton = nullptr;
-    int pageClicks = 0;
+    testing_support::TappablePage page;
     Lines backRan;
 
     explicit Stage(bool withTemplates = true) {
@@ -54,15 +54,7 @@ struct Stage {
         loading = loading_manager::GetInstance();
         back = AndroidBackManager::instance();
 
-        Object* page = Object::create("page");
-        page->addComponent<eng::RectTransform>();
-        page->addComponent<eng::Canvas>();
-        pageButton = Object::create("button", page);
-        auto* rt = pageButton->addComponent<eng::RectTransform>();
-        rt->sizeDelta = {200, 100};
-        pageButton->addComponent<eng::Image>();
-        pageButton->addComponent<eng::Button>()->onClick.add([this] { ++pageClicks; });
-        back->Push_withCall(page, [this] { backRan.push_back("page"); });
+        back->Push_withCall(page.build(), [this] { backRan.push_back("page"); });
     }
 
     Object* overlay() const { return loading->loadOBJ_instance.get(); }
@@ -73,12 +65,7 @@ struct Stage {
         h.step();
     }
     // True when a tap on the page's button reached it.
-    bool tapReachesPage() {
-        const int before = pageClicks;
-        eng::scriptedTap(h.engine(), *pageButton);
-        h.step(3);
-        return pageClicks > before;
-    }
+    bool tapReachesPage() { return page.tapReaches(h, 3); }
 };
 
 TEST(LoadingOverlay, TwoStartsAndOneDoneEndTheLoading) {
