@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -19,18 +18,13 @@
 #include "shell/fade_controller.h"
 #include "shell/loading_obj.h"
 #include "shell/loading_text.h"
+#include "shell/templates/TemplateTextures.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
-void putWhite(eng::Texture& t, int x, int y, float alpha) {
-    uint8_t* p = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
-    p[0] = p[1] = p[2] = 255;
-    p[3] = toByte(alpha);
-}
+using template_textures::putWhite;
 
 // A ring whose opacity grows around it, so that turning it reads as a spinner.
 eng::TexturePtr makeSpinnerTexture() {
@@ -47,20 +41,6 @@ eng::TexturePtr makeSpinnerTexture() {
             float turn = std::atan2(dy, dx) / (2 * kPi);
             if (turn < 0) turn += 1;
             putWhite(*t, x, y, edge * (0.15f + 0.85f * turn));
-        }
-    }
-    return t;
-}
-
-// A filled disc with a soft rim, the centre mark of the spinner.
-eng::TexturePtr makeDiscTexture() {
-    constexpr int kSize = 32;
-    auto t = std::make_shared<eng::Texture>(kSize, kSize, "loading_disc");
-    const float c = (kSize - 1) / 2.f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = float(x) - c, dy = float(y) - c;
-            putWhite(*t, x, y, std::clamp(kSize / 2.f - 1 - std::sqrt(dx * dx + dy * dy), 0.f, 1.f));
         }
     }
     return t;
@@ -153,7 +133,7 @@ eng::Object* buildLoadingOverlay(eng::Object& parent) {
 
     eng::Object* centre = element(*root, "horse", {28, 28}, {0, 70});
     eng::Image* disc = image(*centre, eng::Color(1, 1, 1, 0.9f), false);
-    disc->sprite = std::make_shared<eng::Sprite>("Loading_horse", makeDiscTexture());
+    disc->sprite = std::make_shared<eng::Sprite>("Loading_horse", template_textures::disc(32, "loading_disc"));
     obj->horse = disc;
 
     eng::Object* label = element(*root, "loading_label", {480, 56}, {0, -30});

@@ -1,0 +1,28 @@
+#include "shell/templates/TemplateTextures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace template_textures {
+
+void putWhite(eng::Texture& texture, int x, int y, float alpha) {
+    uint8_t* p = &texture.pixels[(size_t(y) * size_t(texture.width) + size_t(x)) * 4];
+    p[0] = p[1] = p[2] = 255;
+    p[3] = uint8_t(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+eng::TexturePtr disc(int size, std::string name) {
+    auto t = std::make_shared<eng::Texture>(size, size, std::move(name));
+    const float c = float(size - 1) / 2.f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = float(x) - c, dy = float(y) - c;
+            putWhite(*t, x, y, float(size) / 2.f - 1 - std::sqrt(dx * dx + dy * dy));
+        }
+    }
+    return t;
+}
+
+}  // namespace template_textures
