@@ -101,17 +101,7 @@ void visitTree(Object& o, const UiContext& ctx, const Canvas* canvas,
 
 }  // namespace
 
-Rect ClipRect::worldBounds() const {
-    const auto c = cornersOf({world, rect});
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect ClipRect::worldBounds() const { return boundsOf({world, rect}); }
 
 bool insideClips(const std::vector<ClipRect>& clips, Vec2 p) {
     for (const ClipRect& c : clips) {
