@@ -100,6 +100,14 @@ struct StoreTest : ::testing::Test {
         ASSERT_TRUE(AssetBundleManager::isInitDone());
         ASSERT_TRUE(op->IsDone());
     }
+    // The manifest pass over a good package "bg100" holding the texture "room"
+    // and a package file "bgbad" that is not a package.
+    void initializeWithGoodAndBrokenPackage() {
+        writeManifest({{"bg100", {}}, {"bgbad", {}}});
+        writeTextures("bg100", {"room"});
+        writeGarbage("bgbad");
+        initialize();
+    }
 };
 
 }  // namespace
@@ -197,10 +205,7 @@ TEST_F(StoreTest, EveryPackageOfTheManifestIsRegisteredOnceUnderItsName) {
 }
 
 TEST_F(StoreTest, GetAssetGivesNothingForEveryUnusableCase) {
-    writeManifest({{"bg100", {}}, {"bgbad", {}}});
-    writeTextures("bg100", {"room"});
-    writeGarbage("bgbad");
-    initialize();
+    initializeWithGoodAndBrokenPackage();
     AssetBundleManager::add_AllAssetBundle(false);
     local->loadQueued();
 
@@ -286,10 +291,7 @@ TEST_F(StoreTest, NormalPackagesNeedTheManifestFirst) {
 }
 
 TEST_F(StoreTest, UnloadAllEmptiesTheTableButKeepsTheManifestAndErrors) {
-    writeManifest({{"bg100", {}}, {"bgbad", {}}});
-    writeTextures("bg100", {"room"});
-    writeGarbage("bgbad");
-    initialize();
+    initializeWithGoodAndBrokenPackage();
     AssetBundleManager::add_AllAssetBundle(false);
     local->loadQueued();
     AssetBundleManager::UnloadAllAssetBundle();
@@ -392,10 +394,7 @@ TEST_F(StoreTest, ThePrologueModeReadsTheShippedManifestAtOnce) {
 }
 
 TEST_F(StoreTest, PrepareAllRequestsFailedPackagesAgainUntilNoneFails) {
-    writeManifest({{"bg100", {}}, {"bgbad", {}}});
-    writeTextures("bg100", {"room"});
-    writeGarbage("bgbad");
-    initialize();
+    initializeWithGoodAndBrokenPackage();
     struct Runner {
         static eng::Routine run(bool* done) {
             co_await AssetBundleManager::PrepareAllAssetBundle();
