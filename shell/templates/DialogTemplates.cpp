@@ -32,7 +32,7 @@
 #include "shell/popUP_manager.h"
 #include "shell/popUP_setting.h"
 #include "shell/templates/LoadingTemplates.h"
-#include "shell/templates/TemplateTextures.h"
+#include "shell/templates/TemplateParts.h"
 
 namespace {
 
@@ -40,6 +40,8 @@ namespace shapes = eng::shapes;
 using eng::Object;
 using eng::RectTransform;
 using eng::Vec2;
+using template_parts::element;
+using template_parts::filling;
 
 static_assert(kDialogCanvasOrder < kFadeCanvasOrder, "pages under the dialog layer must fade in");
 
@@ -55,21 +57,7 @@ constexpr float kCloseSize = 72;
 
 // A white disc with a soft rim; tinted by the image that shows it.
 eng::SpritePtr discSprite(const char* name) {
-    return std::make_shared<eng::Sprite>(name, template_textures::disc(64, name));
-}
-
-Object* element(Object& parent, std::string name, Vec2 size, Vec2 position = {}) {
-    Object* o = Object::create(std::move(name), &parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->sizeDelta = size;
-    rt->setAnchoredPosition(position);
-    return o;
-}
-
-Object* filling(Object& parent, std::string name) {
-    Object* o = Object::create(std::move(name), &parent);
-    o->addComponent<RectTransform>()->stretchToFill();
-    return o;
+    return std::make_shared<eng::Sprite>(name, template_parts::disc(64, name));
 }
 
 eng::Text* label(Object& parent, std::string name, std::string text, float size, eng::Alignment alignment,

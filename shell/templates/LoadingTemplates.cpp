@@ -18,13 +18,17 @@
 #include "shell/fade_controller.h"
 #include "shell/loading_obj.h"
 #include "shell/loading_text.h"
-#include "shell/templates/TemplateTextures.h"
+#include "shell/templates/TemplateParts.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-using template_textures::putWhite;
+using template_parts::element;
+using template_parts::filling;
+using template_parts::image;
+using template_parts::putWhite;
+using template_parts::Touches;
 
 // A ring whose opacity grows around it, so that turning it reads as a spinner.
 eng::TexturePtr makeSpinnerTexture() {
@@ -61,32 +65,11 @@ eng::TexturePtr makeWriteSourceTexture() {
     return t;
 }
 
-eng::Object* element(eng::Object& parent, const char* name, eng::Vec2 size, eng::Vec2 position = {}) {
-    eng::Object* o = eng::Object::create(name, &parent);
-    auto* rt = o->addComponent<eng::RectTransform>();
-    rt->sizeDelta = size;
-    rt->setAnchoredPosition(position);
-    return o;
-}
-
-eng::Object* fullScreen(eng::Object& parent, const char* name) {
-    eng::Object* o = eng::Object::create(name, &parent);
-    o->addComponent<eng::RectTransform>()->stretchToFill();
-    return o;
-}
-
 eng::Object* rootCanvas(eng::Object& parent, const char* name, int order) {
     eng::Object* o = eng::Object::create(name, &parent);
     o->addComponent<eng::RectTransform>();
     o->addComponent<eng::Canvas>()->sortingOrder = order;
     return o;
-}
-
-eng::Image* image(eng::Object& o, eng::Color color, bool catchTouches) {
-    auto* img = o.addComponent<eng::Image>();
-    img->color = color;
-    img->raycastTarget = catchTouches;
-    return img;
 }
 
 eng::AnimationClip spinClip() {
@@ -119,11 +102,11 @@ eng::Object* buildLoadingOverlay(eng::Object& parent) {
 
     // The first child is the backdrop that loading_manager turns black on
     // request; clear, it still takes every touch while the overlay is up.
-    image(*fullScreen(*root, "black_block"), eng::Color::clear(), true);
-    image(*fullScreen(*root, "dim"), eng::Color(0, 0, 0, 0.6f), false);
+    image(*filling(*root, "black_block"), eng::Color::clear(), Touches::Catch);
+    image(*filling(*root, "dim"), eng::Color(0, 0, 0, 0.6f), Touches::PassThrough);
 
     eng::Object* spinner = element(*root, "rotate_text", {120, 120}, {0, 70});
-    eng::Image* ring = image(*spinner, eng::Color(1, 1, 1, 0.9f), false);
+    eng::Image* ring = image(*spinner, eng::Color(1, 1, 1, 0.9f), Touches::PassThrough);
     ring->sprite = std::make_shared<eng::Sprite>("Loading_Circle", makeSpinnerTexture());
     auto* spin = spinner->addComponent<eng::FrameAnimation>();
     spin->addClip(spinClip());
@@ -132,8 +115,8 @@ eng::Object* buildLoadingOverlay(eng::Object& parent) {
     obj->rotate_text = ring;
 
     eng::Object* centre = element(*root, "horse", {28, 28}, {0, 70});
-    eng::Image* disc = image(*centre, eng::Color(1, 1, 1, 0.9f), false);
-    disc->sprite = std::make_shared<eng::Sprite>("Loading_horse", template_textures::disc(32, "loading_disc"));
+    eng::Image* disc = image(*centre, eng::Color(1, 1, 1, 0.9f), Touches::PassThrough);
+    disc->sprite = std::make_shared<eng::Sprite>("Loading_horse", template_parts::disc(32, "loading_disc"));
     obj->horse = disc;
 
     eng::Object* label = element(*root, "loading_label", {480, 56}, {0, -30});
@@ -159,8 +142,8 @@ eng::Object* buildLoadingOverlay(eng::Object& parent) {
 
 eng::Object* buildFadeImage(eng::Object& parent) {
     eng::Object* root = rootCanvas(parent, kFadeTemplate, kFadeCanvasOrder);
-    eng::Object* fade = fullScreen(*root, "fade");
-    image(*fade, eng::Color::clear(), false);
+    eng::Object* fade = filling(*root, "fade");
+    image(*fade, eng::Color::clear(), Touches::PassThrough);
     fade->addComponent<fade_controller>();
     return root;
 }

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "shell/foot_controller.h"
 #include "shell/header_controller.h"
-#include "shell/templates/TemplateTextures.h"
+#include "shell/templates/TemplateParts.h"
 
 namespace {
 
@@ -27,6 +27,7 @@ namespace shapes = eng::shapes;
 using eng::Object;
 using eng::RectTransform;
 using eng::Vec2;
+using template_parts::filling;
 
 constexpr eng::Color kPlateColor{0.07f, 0.08f, 0.10f, 1};
 constexpr eng::Color kCoinColor{0.98f, 0.78f, 0.22f, 1};
@@ -53,7 +54,7 @@ constexpr float kPopSeconds = 0.15f;
 
 // A white disc with a soft rim; tinted by the image that shows it.
 eng::SpritePtr discSprite() {
-    return std::make_shared<eng::Sprite>("page_disc", template_textures::disc(64, "page_disc"));
+    return std::make_shared<eng::Sprite>("page_disc", template_parts::disc(64, "page_disc"));
 }
 
 // An element of that size whose top-left corner sits at (left, top) below the
@@ -76,12 +77,6 @@ Object* atTopRight(Object& parent, std::string name, Vec2 size, float right, flo
     rt->pivot = {1, 1};
     rt->sizeDelta = size;
     rt->setAnchoredPosition({-right, -top});
-    return o;
-}
-
-Object* filling(Object& parent, std::string name) {
-    Object* o = Object::create(std::move(name), &parent);
-    o->addComponent<RectTransform>()->stretchToFill();
     return o;
 }
 

@@ -1,11 +1,37 @@
-#include "shell/templates/TemplateTextures.h"
+#include "shell/templates/TemplateParts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
-namespace template_textures {
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace template_parts {
+
+eng::Object* element(eng::Object& parent, std::string name, eng::Vec2 size, eng::Vec2 position) {
+    eng::Object* o = eng::Object::create(std::move(name), &parent);
+    auto* rt = o->addComponent<eng::RectTransform>();
+    rt->sizeDelta = size;
+    rt->setAnchoredPosition(position);
+    return o;
+}
+
+eng::Object* filling(eng::Object& parent, std::string name) {
+    eng::Object* o = eng::Object::create(std::move(name), &parent);
+    o->addComponent<eng::RectTransform>()->stretchToFill();
+    return o;
+}
+
+eng::Image* image(eng::Object& o, eng::Color color, Touches touches) {
+    auto* img = o.addComponent<eng::Image>();
+    img->color = color;
+    img->raycastTarget = touches == Touches::Catch;
+    return img;
+}
 
 void putWhite(eng::Texture& texture, int x, int y, float alpha) {
     uint8_t* p = &texture.pixels[(size_t(y) * size_t(texture.width) + size_t(x)) * 4];
@@ -25,4 +51,4 @@ eng::TexturePtr disc(int size, std::string name) {
     return t;
 }
 
-}  // namespace template_textures
+}  // namespace template_parts
