@@ -8,7 +8,19 @@ void Input::pointerDown(Vec2 p, int id) { m_events.push_back({Event::Down, p, id
 void Input::pointerMove(Vec2 p, int id) { m_events.push_back({Event::Move, p, id}); }
 void Input::pointerUp(Vec2 p, int id) { m_events.push_back({Event::Up, p, id}); }
 
+void Input::pressKey(Key key) { m_keyEvents.emplace_back(key, true); }
+void Input::releaseKey(Key key) { m_keyEvents.emplace_back(key, false); }
+
 void Input::beginFrame() {
+    for (KeyState& k : m_keys) k.down = false;
+    // A press and a release fed together still count as a press in this frame.
+    for (const auto& [key, pressed] : m_keyEvents) {
+        KeyState& k = m_keys[index(key)];
+        if (pressed && !k.held) k.down = true;
+        k.held = pressed;
+    }
+    m_keyEvents.clear();
+
     // Touches that ended last frame are gone; the rest are stationary until moved.
     std::erase_if(m_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : m_touches) {

@@ -2,12 +2,27 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 
 namespace eng {
+namespace {
+
+std::optional<Key> gameKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
 
 Vec2 WindowInput::toReference(int x, int y, const Letterbox& letterbox, Vec2 pixelsPerPoint) const {
     // The centre of the pixel under the pointer.
@@ -46,10 +61,21 @@ bool WindowInput::handle(const SDL_Event& e, const Letterbox& letterbox, Vec2 pi
                 if (!e.key.repeat) input.pressBack();
                 return true;
             }
+            if (const auto key = gameKey(e.key.keysym.sym)) {
+                // A held key repeats its down event; it is still one press.
+                if (!e.key.repeat) input.pressKey(*key);
+                return true;
+            }
             if (e.key.keysym.sym == SDLK_BACKSPACE) {
                 if (auto* es = m_engine.findService<EventSystem>()) {
                     if (InputField* f = es->focusedInputField()) f->backspace();
                 }
+                return true;
+            }
+            return false;
+        case SDL_KEYUP:
+            if (const auto key = gameKey(e.key.keysym.sym)) {
+                input.releaseKey(*key);
                 return true;
             }
             return false;

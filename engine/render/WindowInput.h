@@ -11,8 +11,9 @@ class Engine;
 
 // Turns window events into the engine's input, the way a phone would give
 // them: the left mouse button is one finger (press, move, release) in
-// reference pixels, Escape is the back key, closing the window asks to quit,
-// typed text and Backspace go to the focused input field.
+// reference pixels, Escape is the back key, Return and the Shift keys are the
+// game's keys, closing the window asks to quit, typed text and Backspace go to
+// the focused input field.
 class WindowInput {
 public:
     // The finger the mouse plays.

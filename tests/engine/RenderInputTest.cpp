@@ -238,3 +238,59 @@ TEST(RenderWindowInput, APressInTheBarsHitsNothing) {
     ASSERT_EQ(w.h.engine().service<Input>().touchCount(), 1);
     EXPECT_LT(w.h.engine().service<Input>().touch(0)->position.x, 0) << "left of the screen";
 }
+
+TEST(RenderWindowInput, ReturnAndShiftAreGameKeysPressedOnceAndHeldUntilReleased) {
+    Windowed w;
+    Input& input = w.h.engine().service<Input>();
+    const auto release = [](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    struct Case {
+        const char* name;
+        SDL_Keycode sym;
+        Key key;
+    };
+    const Case cases[] = {
+        {"Return", SDLK_RETURN, Key::Return},
+        {"keypad Enter", SDLK_KP_ENTER, Key::Return},
+        {"left Shift", SDLK_LSHIFT, Key::LeftShift},
+        {"right Shift", SDLK_RSHIFT, Key::RightShift},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.h.step();
+        w.key(c.sym);
+        w.h.step(2);  // read at the end of the first frame, seen in the second
+        EXPECT_TRUE(input.keyDown(c.key));
+        EXPECT_TRUE(input.keyHeld(c.key));
+        w.key(c.sym, true);
+        w.h.step(2);
+        EXPECT_FALSE(input.keyDown(c.key)) << "a held key's repeats are no new presses";
+        EXPECT_TRUE(input.keyHeld(c.key));
+        release(c.sym);
+        w.h.step(2);
+        EXPECT_FALSE(input.keyHeld(c.key));
+        EXPECT_FALSE(input.backKeyDown()) << "no back press";
+    }
+}
+
+TEST(InputKeys, APressAndAReleaseFedInOneFrameStillCountAsAPress) {
+    Harness h;
+    Input& input = h.engine().service<Input>();
+    input.pressKey(Key::Return);
+    input.releaseKey(Key::Return);
+    input.pressKey(Key::LeftShift);
+    h.step();
+    EXPECT_TRUE(input.keyDown(Key::Return));
+    EXPECT_FALSE(input.keyHeld(Key::Return));
+    EXPECT_TRUE(input.keyHeld(Key::LeftShift));
+    EXPECT_FALSE(input.keyHeld(Key::RightShift));
+    h.step();
+    EXPECT_FALSE(input.keyDown(Key::Return));
+    EXPECT_FALSE(input.keyDown(Key::LeftShift)) << "down only in its frame";
+    EXPECT_TRUE(input.keyHeld(Key::LeftShift));
+}

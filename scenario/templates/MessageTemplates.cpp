@@ -1,0 +1,164 @@
+#include "scenario/templates/MessageTemplates.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/Object.h"
+#include "engine/image/Texture.h"
+#include "engine/ui/AnimationClip.h"
+#include "engine/ui/FrameAnimation.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Shapes.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "scenario/GameMessage.h"
+
+namespace {
+
+using eng::Object;
+using eng::RectTransform;
+
+constexpr eng::Color kPanelTop{0.16f, 0.09f, 0.17f, 0.80f};
+constexpr eng::Color kPanelBottom{0.07f, 0.05f, 0.09f, 0.94f};
+constexpr eng::Color kPanelRim{0.93f, 0.47f, 0.66f, 1};
+constexpr eng::Color kBoxColor{0, 0, 0, 0.28f};
+constexpr eng::Color kNameColor{0.99f, 0.70f, 0.82f, 1};
+constexpr eng::Color kRuleColor{0.93f, 0.47f, 0.66f, 0.55f};
+constexpr eng::Color kMessageColor{0.97f, 0.96f, 0.98f, 1};
+
+constexpr float kBoxInset = 18;
+constexpr float kTextInset = 26;
+constexpr float kNameTop = 12;
+constexpr float kNameHeight = 44;
+constexpr float kRuleTop = kNameTop + kNameHeight + 4;
+constexpr float kMessageTop = kRuleTop + 12;
+constexpr float kNameSize = 30;
+constexpr float kMessageSize = 30;
+constexpr int kPanelRimRows = 4;
+
+constexpr float kShakeSeconds = 0.3f;
+constexpr float kShakeReach = 12;
+
+eng::Color mix(eng::Color a, eng::Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// The speaker panel's picture: a dark plum gradient with a bright rim along
+// the top, one texture row per reference pixel so the rim stays thin.
+eng::SpritePtr panelSprite() {
+    constexpr int kWidth = 4;
+    const int height = int(kMessageWindowHeight);
+    auto t = std::make_shared<eng::Texture>(kWidth, height, "message_panel");
+    for (int y = 0; y < height; ++y) {
+        const eng::Color c = y < kPanelRimRows ? kPanelRim : mix(kPanelTop, kPanelBottom, float(y) / float(height - 1));
+        for (int x = 0; x < kWidth; ++x) t->setPixel(x, y, c);
+    }
+    return std::make_shared<eng::Sprite>("message_panel", t);
+}
+
+Object* element(Object& parent, std::string name) {
+    Object* o = Object::create(std::move(name), &parent);
+    o->addComponent<RectTransform>();
+    return o;
+}
+
+// An element across its parent, at top from its top edge, height tall.
+Object* rowFromTop(Object& parent, std::string name, float left, float right, float top, float height) {
+    Object* o = element(parent, std::move(name));
+    auto* rt = o->getComponent<RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {-(left + right), height};
+    rt->setAnchoredPosition({(left - right) / 2, -top});
+    return o;
+}
+
+eng::Image* plainImage(Object& o, eng::Color color) {
+    auto* image = o.addComponent<eng::Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+eng::Text* textOn(Object& o, float size, eng::Color color, eng::Alignment alignment) {
+    auto* t = o.addComponent<eng::Text>();
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = alignment;
+    t->raycastTarget = false;
+    return t;
+}
+
+// A short damped shake of one position axis around rest, ending at rest.
+eng::AnimationClip shakeClip(const char* name, eng::AnimatedProperty axis, float rest) {
+    eng::AnimationClip clip;
+    clip.name = name;
+    clip.length = kShakeSeconds;
+    eng::AnimationTrack track;
+    track.property = axis;
+    constexpr float kSwings[] = {0, -1, 1, -0.66f, 0.66f, -0.33f, 0.33f, 0};
+    constexpr int kKeys = int(std::size(kSwings));
+    for (int i = 0; i < kKeys; ++i)
+        track.keys.push_back({kShakeSeconds * float(i) / float(kKeys - 1), rest + kSwings[i] * kShakeReach});
+    clip.tracks.push_back(std::move(track));
+    return clip;
+}
+
+}  // namespace
+
+Object* buildMessageWindow(Object& parent) {
+    Object* root = element(parent, "GameMessage");
+    // Built inactive, so the window's start-up sees it complete even when the
+    // parent is already running.
+    root->setActive(false);
+    auto* rootRt = root->getComponent<RectTransform>();
+    rootRt->anchorMin = {0, 0};
+    rootRt->anchorMax = {1, 0};
+    rootRt->pivot = {0.5f, 0};
+    rootRt->sizeDelta = {0, kMessageWindowHeight};
+    rootRt->setAnchoredPosition({0, kMessageWindowBottom});
+
+    Object* panel = element(*root, "windowBG");
+    panel->getComponent<RectTransform>()->stretchToFill();
+    eng::SpritePtr picture = panelSprite();
+    eng::Image* panelImage = plainImage(*panel, eng::Color::white());
+    panelImage->sprite = picture;
+
+    Object* box = element(*root, "windowMsgBox");
+    eng::shapes::setEdgeOffsets(*box->getComponent<RectTransform>(), kBoxInset, kBoxInset, kBoxInset,
+                                kBoxInset + kPanelRimRows);
+    eng::Image* boxImage = plainImage(*box, kBoxColor);
+
+    Object* name = rowFromTop(*box, "windowName", kTextInset, kTextInset, kNameTop, kNameHeight);
+    eng::Text* nameText = textOn(*name, kNameSize, kNameColor, eng::Alignment::MiddleLeft);
+    nameText->bold = true;
+    nameText->horizontalOverflow = eng::HorizontalOverflow::Overflow;
+
+    Object* rule = rowFromTop(*box, "rule", kTextInset, kTextInset, kRuleTop, 2);
+    plainImage(*rule, kRuleColor);
+
+    Object* message = element(*box, "windowMsg");
+    auto* messageRt = message->getComponent<RectTransform>();
+    eng::shapes::setEdgeOffsets(*messageRt, kTextInset, kBoxInset, kTextInset, kMessageTop);
+    eng::Text* messageText = textOn(*message, kMessageSize, kMessageColor, eng::Alignment::UpperLeft);
+    messageText->lineSpacing = 1.2f;
+    // The shakes move the text around where it rests; the typewriter puts x back at 0.
+    const eng::Vec3 rest = message->localPosition();
+    auto* shake = message->addComponent<eng::FrameAnimation>();
+    shake->addClip(shakeClip(kMessageLRShakeClip, eng::AnimatedProperty::PositionX, rest.x));
+    shake->addClip(shakeClip(kMessageUDShakeClip, eng::AnimatedProperty::PositionY, rest.y));
+
+    auto* window = root->addComponent<GameMessage>();
+    window->windowBG = panelImage;
+    window->windowMsgBox = boxImage;
+    window->msgBGimg = {picture};
+    window->windowName = nameText;
+    window->windowMsg = messageText;
+
+    root->setActive(true);
+    return root;
+}
