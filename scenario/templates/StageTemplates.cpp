@@ -92,13 +92,14 @@ LayerSettings settingsOf(ParticleKind kind) {
     eng::ParticleLook look;
     switch (kind) {
         case ParticleKind::Rain:
-            // Thin streaks, straight down: about a second from top to bottom.
+            // Thin streaks, straight down and already fast, so that they
+            // spread evenly over the height: under a second from top to bottom.
             look.area = kAboveTop;
-            look.velocityMin = {0, -800};
-            look.velocityMax = {0, -600};
-            look.gravity = {0, -2400};
-            look.sizeMin = {2, 40};
-            look.sizeMax = {4, 72};
+            look.velocityMin = {0, -1400};
+            look.velocityMax = {0, -1100};
+            look.gravity = {0, -1200};
+            look.sizeMin = {2, 48};
+            look.sizeMax = {4, 88};
             look.startColor = look.endColor = eng::Color(0.85f, 0.9f, 1.0f, 0.55f);
             return {"rainObj", 1.2f, look};
         case ParticleKind::Drop:
@@ -138,15 +139,15 @@ LayerSettings settingsOf(ParticleKind kind) {
         case ParticleKind::Spark:
             // Small bright bits thrown up from the bottom and falling back.
             look.area = kAlongBottom;
-            look.velocityMin = {-250, 400};
-            look.velocityMax = {250, 800};
+            look.velocityMin = {-250, 500};
+            look.velocityMax = {250, 1000};
             look.gravity = {0, -900};
-            look.sizeMin = {4, 4};
-            look.sizeMax = {8, 8};
+            look.sizeMin = {8, 8};
+            look.sizeMax = {14, 14};
             look.endScale = 0.5f;
             look.startColor = eng::Color(1.0f, 0.95f, 0.6f, 1);
             look.endColor = eng::Color(1.0f, 0.6f, 0.2f, 0);
-            return {"sparkObj", 0.8f, look};
+            return {"sparkObj", 1.0f, look};
     }
     return {"particleObj", 1.0f, look};
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/device/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiTypes.h"
 #include "scenario/Particles.h"
 #include "scenario/templates/StageTemplates.h"
 #include "tests/scenario/StageFixture.h"
@@ -168,4 +171,79 @@ TEST(Particles, ALayerWithoutEmitterOrGroupIsLoggedAndStillShown) {
     EXPECT_TRUE(o->activeSelf());
     EXPECT_TRUE(log.contains("no particle emitter"));
     EXPECT_TRUE(log.contains("no sorting group"));
+}
+
+// The looks of the layers are the template's choice; what must hold for each
+// at every speed tag is that a particle never vanishes in plain sight: by the
+// last frame it is drawn it has left the screen or faded out. Rain and drops
+// also fall from the top across the whole width.
+TEST(Particles, EveryLayersParticlesLeaveTheScreenOrFadeBeforeTheyVanish) {
+    struct Case {
+        ParticleKind kind;
+        const char* name;
+        bool fallsFromTheTop;
+    };
+    const Case kinds[] = {{ParticleKind::Rain, "rain", true},
+                          {ParticleKind::Drop, "drop", true},
+                          {ParticleKind::Smoke, "smoke", false},
+                          {ParticleKind::Fire, "fire", false},
+                          {ParticleKind::Spark, "spark", false}};
+    constexpr float kHalfW = eng::kReferenceWidth / 2, kHalfH = eng::kReferenceHeight / 2;
+    constexpr double kDt = 1.0 / 60;
+    for (const Case& c : kinds) {
+        for (const char* speed : {"FAST", "MIDDLE", "SLOW"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + speed);
+            ParticleWorld w;
+            eng::Object* o = w.layer(c.kind);
+            StartParticleEffect(*o->getComponent<ParticleBase>(), {"rain_drop01", "BACK", "MUCH", speed});
+            const eng::ParticleEmitter& e = ParticleWorld::emitter(o);
+            int vanished = 0, visibleWhenGone = 0;
+            float lowest = kHalfH;
+            bool left = false, right = false;
+            for (int frame = 0; frame < 300; ++frame) {
+                w.h.step(1, kDt);
+                for (const eng::Particle& p : e.particles()) {
+                    const eng::Vec2 size = e.sizeOf(p);
+                    if (c.fallsFromTheTop) {
+                        EXPECT_LE(std::abs(p.position.x), kHalfW) << "within the width";
+                        EXPECT_LT(p.velocity.y, 0) << "falling";
+                        EXPECT_LE(p.position.y, kHalfH + 60 + size.y);
+                        lowest = std::min(lowest, p.position.y);
+                        left = left || p.position.x < -kHalfW / 2;
+                        right = right || p.position.x > kHalfW / 2;
+                    }
+                    if (p.age + kDt + 1e-9 < e.lifetime()) continue;  // not its last frame
+                    ++vanished;
+                    const bool offScreen = p.position.y + size.y / 2 < -kHalfH || p.position.y - size.y / 2 > kHalfH ||
+                                           std::abs(p.position.x) - size.x / 2 > kHalfW;
+                    if (!offScreen && e.colorOf(p).a > 0.05f) ++visibleWhenGone;
+                }
+            }
+            EXPECT_GT(vanished, 50);
+            EXPECT_EQ(visibleWhenGone, 0);
+            if (c.fallsFromTheTop) {
+                EXPECT_LT(lowest, -kHalfH) << "reaches the bottom";
+                EXPECT_TRUE(left && right) << "over the whole width";
+            }
+        }
+    }
+}
+
+TEST(Particles, RainIsThinStreaksAndDropsAreBigger) {
+    ParticleWorld w;
+    eng::Object* rain = w.layer(ParticleKind::Rain);
+    eng::Object* drop = w.layer(ParticleKind::Drop);
+    StartParticleEffect(*rain->getComponent<ParticleBase>(), {"ef_001.png", "", "", ""});
+    StartParticleEffect(*drop->getComponent<ParticleBase>(), {"ef_001.png", "", "", ""});
+    w.h.step(60);
+    float widestStreak = 0, narrowestDrop = 1e9f;
+    for (const eng::Particle& p : ParticleWorld::emitter(rain).particles()) {
+        const eng::Vec2 s = ParticleWorld::emitter(rain).sizeOf(p);
+        EXPECT_GE(s.y, 8 * s.x) << "a streak";
+        widestStreak = std::max(widestStreak, s.x);
+    }
+    for (const eng::Particle& p : ParticleWorld::emitter(drop).particles())
+        narrowestDrop = std::min(narrowestDrop, ParticleWorld::emitter(drop).sizeOf(p).x);
+    EXPECT_LE(widestStreak, 6);
+    EXPECT_GT(narrowestDrop, 2 * widestStreak);
 }

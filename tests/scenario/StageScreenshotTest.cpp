@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "scenario/GameEvent.h"
 #include "scenario/GameScreen.h"
+#include "scenario/Particles.h"
 #include "tests/scenario/StageFixture.h"
 
 using stage_test::solid;
@@ -121,4 +122,55 @@ TEST(StageScreenshot, ABannerAndAnItemOverTheBackground) {
             brightest = std::max(brightest, p.r + p.g + p.b);
         }
     EXPECT_GT(brightest, 600) << "the banner's text is drawn";
+}
+
+// Rain over a night background: the rain layer as the stage's template builds
+// it, started by a rain command and left falling for a second and a half.
+TEST(StageScreenshot, RainFallsOverTheWholeBackground) {
+    StageWorld w;
+    eng::Renderer& renderer = w.h.engine().service<eng::Renderer>();
+    eng::Renderer::Options options;
+    options.mode = eng::Renderer::Mode::Headless;
+    const auto opened = renderer.open(options);
+    ASSERT_TRUE(opened.ok()) << opened.error;
+
+    const eng::Color night(0.1f, 0.13f, 0.22f);
+    w.addPackage("bg100", {{"bg_street", solid(90, 160, night)}});
+    // A drop: white, its tail fading towards the top.
+    eng::Texture drop(4, 32);
+    for (int y = 0; y < drop.height; ++y)
+        for (int x = 0; x < drop.width; ++x)
+            drop.setPixel(x, y, eng::Color::white().withAlpha(float(y + 1) / float(drop.height)));
+    w.addPackage("advsprite100", {{"rain_drop01", drop}});
+    eng::Object* rain = buildParticleLayer(*w.root, ParticleKind::Rain);
+    w.event->ChangeBG("bg_street");
+    StartParticleEffect(*rain->getComponent<ParticleRain>(), {"ef_001.png", "BACK", "MUCH", "MIDDLE"});
+    w.h.step(90);
+
+    auto frame = renderer.readFrame();
+    ASSERT_TRUE(frame);
+    if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR"))
+        eng::writePngFile(*frame, std::filesystem::path(dir) / "stage_rain.png");
+
+    // Streak pixels are brighter than the background, in every band of the
+    // screen from top to bottom and on both halves.
+    const Rgb bg{int(night.r * 255 + 0.5f), int(night.g * 255 + 0.5f), int(night.b * 255 + 0.5f)};
+    constexpr int kBands = 4;
+    int lit[kBands][2] = {};
+    int background = 0;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) {
+            const Rgb p = pixel(*frame, float(x), float(y));
+            if (near(p, bg)) {
+                ++background;
+            } else if (p.r + p.g + p.b > bg.r + bg.g + bg.b + 60) {
+                ++lit[y * kBands / 1280][x < 360 ? 0 : 1];
+            }
+        }
+    for (int band = 0; band < kBands; ++band) {
+        SCOPED_TRACE(band);
+        EXPECT_GT(lit[band][0], 50);
+        EXPECT_GT(lit[band][1], 50);
+    }
+    EXPECT_GT(background, 720 * 1280 * 9 / 10) << "thin streaks, the background shows between them";
 }
