@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/device/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -78,12 +79,21 @@ std::vector<SortingRoot> sortingRoots(Engine& engine) {
     return roots;
 }
 
-void visitTree(Object& o, const UiContext& ctx, const Canvas* canvas,
-               const std::function<void(const UiGraphicVisit&)>& visit) {
+struct Visitors {
+    const std::function<void(const UiGraphicVisit&)>& graphics;
+    const std::function<void(const UiParticleVisit&)>& particles;
+};
+
+void visitTree(Object& o, const UiContext& ctx, const Canvas* canvas, const Visitors& visit) {
     const bool hideOwn = hidesOwnGraphic(o);
     for (Graphic* g : o.getComponents<Graphic>()) {
         if (!g->enabled()) continue;
-        visit({&o, g, &ctx, canvas, !hideOwn});
+        visit.graphics({&o, g, &ctx, canvas, !hideOwn});
+    }
+    if (visit.particles) {
+        for (const ParticleEmitter* e : o.getComponents<ParticleEmitter>()) {
+            if (e->enabled() && e->particleCount() > 0) visit.particles({&o, e, &ctx, canvas});
+        }
     }
     UiContext below = ctx;
     pushClip(below, o);
@@ -118,7 +128,9 @@ std::vector<Object*> rootCanvases(Engine& engine) {
     return out;
 }
 
-void forEachGraphicInDrawOrder(Engine& engine, const std::function<void(const UiGraphicVisit&)>& visit) {
+void forEachGraphicInDrawOrder(Engine& engine, const std::function<void(const UiGraphicVisit&)>& visit,
+                               const std::function<void(const UiParticleVisit&)>& visitParticles) {
+    const Visitors visitors{visit, visitParticles};
     std::vector<SortingRoot> roots = sortingRoots(engine);
     std::stable_sort(roots.begin(), roots.end(), [](const SortingRoot& a, const SortingRoot& b) {
         if (a.canvas->overlayLayer != b.canvas->overlayLayer) return a.canvas->overlayLayer < b.canvas->overlayLayer;
@@ -132,7 +144,7 @@ void forEachGraphicInDrawOrder(Engine& engine, const std::function<void(const Ui
         } else {
             ctx = contextAt(*r.object);
         }
-        visitTree(*r.object, ctx, r.canvas, visit);
+        visitTree(*r.object, ctx, r.canvas, visitors);
     }
 }
 
