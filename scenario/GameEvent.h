@@ -63,7 +63,8 @@ public:
     void EraseStand();
 
     // Hides every lower overlay, then shows the one of that name: a vector
-    // animation (".swf" in the name) restarts and moves on screen, anything
+    // animation (".swf" in the name) moves on screen and its
+    // VectorAnimationPlayer plays again from the start, looping; anything
     // else is activated. A name that was not preloaded is logged and ignored.
     void StartAcc1(const std::string& filename);
     // Hides every lower overlay: vector animations are parked, pictures deactivated.

@@ -69,5 +69,5 @@ public:
 // A particle command: `data` is the texture name, the layer tag, the amount
 // tag and the speed tag. The tags are looked up in the layer's ParticleParams
 // (added with its stock values when the object has none); an unknown or
-// missing tag gives the middle value ("BACK", "NORMAL", "MIDDLE").
+// missing tag reads as "BACK", "NORMAL" or "MIDDLE".
 void StartParticleEffect(ParticleBase& layer, const std::vector<std::string>& data);

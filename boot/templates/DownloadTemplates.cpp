@@ -10,10 +10,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
+#include "shell/templates/TemplateParts.h"
 
 namespace {
 
 namespace shapes = eng::shapes;
+using template_parts::element;
+using template_parts::image;
+using template_parts::Touches;
 
 constexpr eng::Vec2 kFrameSize{640, 300};
 // Low enough that the stock dialogs (the size prompt) leave it readable.
@@ -21,21 +25,6 @@ constexpr float kFrameY = -420;
 constexpr eng::Vec2 kBarSize{560, 36};
 constexpr eng::Color kBarFillColor = shapes::kButtonColor;
 constexpr eng::Color kCaptionColor{0.72f, 0.75f, 0.82f, 1};
-
-eng::Object* element(eng::Object& parent, const char* name, eng::Vec2 size, eng::Vec2 position) {
-    eng::Object* o = eng::Object::create(name, &parent);
-    auto* rt = o->addComponent<eng::RectTransform>();
-    rt->sizeDelta = size;
-    rt->setAnchoredPosition(position);
-    return o;
-}
-
-eng::Image* image(eng::Object& o, eng::Color color, bool catchTouches) {
-    auto* img = o.addComponent<eng::Image>();
-    img->color = color;
-    img->raycastTarget = catchTouches;
-    return img;
-}
 
 eng::Text* label(eng::Object& o, const std::string& content, float size, eng::Alignment alignment,
                  eng::Color color = eng::Color::white()) {
@@ -58,17 +47,17 @@ eng::Object* buildDownloadPage(eng::Object& parent) {
     // touches while the content is being brought in.
     eng::Object* shade = eng::Object::create("shade", root);
     shade->addComponent<eng::RectTransform>()->stretchToFill();
-    image(*shade, shapes::kShadeColor, true);
+    image(*shade, shapes::kShadeColor, Touches::Catch);
 
     eng::Object* frame = element(*root, "frame", kFrameSize, {0, kFrameY});
-    image(*frame, shapes::kPanelColor, false);
+    image(*frame, shapes::kPanelColor, Touches::PassThrough);
     label(*element(*frame, "caption", {kFrameSize.x - 64, 56}, {0, 100}), "遊戲資源下載中", shapes::kTitleSize,
           eng::Alignment::MiddleCenter);
 
     eng::Object* track = element(*frame, "bar_back", kBarSize, {0, 16});
-    image(*track, shapes::kBarColor, false);
+    image(*track, shapes::kBarColor, Touches::PassThrough);
     eng::Object* fill = element(*track, "bar", kBarSize, {0, 0});
-    eng::Image* bar = image(*fill, kBarFillColor, false);
+    eng::Image* bar = image(*fill, kBarFillColor, Touches::PassThrough);
     bar->type = eng::ImageType::Filled;
     bar->fillMethod = eng::FillMethod::Horizontal;
     bar->fillOrigin = eng::FillOrigin::Left;

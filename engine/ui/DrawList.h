@@ -20,7 +20,7 @@ class Object;
 enum class DrawKind { Image, RawImage, Text };
 
 // One thing to draw, fully resolved: the renderer draws the items in order
-// and decides nothing.
+// and decides nothing. A particle is an Image item.
 struct DrawItem {
     DrawKind kind = DrawKind::Image;
     Handle<Object> object;  // the element, for debugging and picking

@@ -19,17 +19,7 @@ ElementFrame RectTransform::frame() const { return frameOf(object()); }
 
 std::array<Vec2, 4> RectTransform::worldCorners() const { return cornersOf(frame()); }
 
-Rect RectTransform::worldBounds() const {
-    const auto c = worldCorners();
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect RectTransform::worldBounds() const { return boundsOf(frame()); }
 
 bool RectTransform::containsScreenPoint(Vec2 p) const { return frameContains(frame(), p); }
 
@@ -122,6 +112,18 @@ std::array<Vec2, 4> cornersOf(const ElementFrame& f) {
     const Rect& r = f.rect;
     return {f.world.apply({r.x, r.y}), f.world.apply({r.x, r.y + r.h}), f.world.apply({r.x + r.w, r.y + r.h}),
             f.world.apply({r.x + r.w, r.y})};
+}
+
+Rect boundsOf(const ElementFrame& f) {
+    const auto c = cornersOf(f);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool frameContains(const ElementFrame& f, Vec2 p) {

@@ -83,6 +83,8 @@ ElementFrame screenFrame(const Object& canvasObject);
 bool isRootCanvas(const Object& o);
 
 std::array<Vec2, 4> cornersOf(const ElementFrame& f);
+// The axis-aligned screen rectangle around the frame, however it is turned.
+Rect boundsOf(const ElementFrame& f);
 bool frameContains(const ElementFrame& f, Vec2 p);
 
 }  // namespace eng

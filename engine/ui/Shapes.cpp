@@ -43,6 +43,17 @@ RectTransform* acrossEdge(RectTransform* rt, float edge, float height, float ins
     return rt;
 }
 
+// A bar of the given height across the parent's top (edge 1) or bottom (edge 0).
+Bar edgeBar(Object& parent, const char* name, float edge, float height) {
+    Bar b;
+    RectTransform* rt = nullptr;
+    b.root = element(&parent, name, &rt);
+    acrossEdge(rt, edge, height, 0, 0);
+    b.background = b.root->addComponent<Image>();
+    b.background->color = kBarColor;
+    return b;
+}
+
 }  // namespace
 
 void setEdgeOffsets(RectTransform& rt, float left, float bottom, float right, float top) {
@@ -116,25 +127,12 @@ Dialog makeDialog(Object& parent, const DialogSpec& spec) {
 }
 
 Bar makeHeaderBar(Object& parent, std::string_view title, float height) {
-    Bar b;
-    RectTransform* rt = nullptr;
-    b.root = element(&parent, "header", &rt);
-    acrossEdge(rt, 1, height, 0, 0);
-    b.background = b.root->addComponent<Image>();
-    b.background->color = kBarColor;
+    Bar b = edgeBar(parent, "header", 1, height);
     b.title = label(*b.root, "title", title, kTitleSize, Alignment::MiddleCenter);
     b.title->bold = true;
     return b;
 }
 
-Bar makeFooterBar(Object& parent, float height) {
-    Bar b;
-    RectTransform* rt = nullptr;
-    b.root = element(&parent, "footer", &rt);
-    acrossEdge(rt, 0, height, 0, 0);
-    b.background = b.root->addComponent<Image>();
-    b.background->color = kBarColor;
-    return b;
-}
+Bar makeFooterBar(Object& parent, float height) { return edgeBar(parent, "footer", 0, height); }
 
 }  // namespace eng::shapes

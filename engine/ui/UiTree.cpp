@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/device/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -78,12 +79,21 @@ std::vector<SortingRoot> sortingRoots(Engine& engine) {
     return roots;
 }
 
-void visitTree(Object& o, const UiContext& ctx, const Canvas* canvas,
-               const std::function<void(const UiGraphicVisit&)>& visit) {
+struct Visitors {
+    const std::function<void(const UiGraphicVisit&)>& graphics;
+    const std::function<void(const UiParticleVisit&)>& particles;
+};
+
+void visitTree(Object& o, const UiContext& ctx, const Canvas* canvas, const Visitors& visit) {
     const bool hideOwn = hidesOwnGraphic(o);
     for (Graphic* g : o.getComponents<Graphic>()) {
         if (!g->enabled()) continue;
-        visit({&o, g, &ctx, canvas, !hideOwn});
+        visit.graphics({&o, g, &ctx, canvas, !hideOwn});
+    }
+    if (visit.particles) {
+        for (const ParticleEmitter* e : o.getComponents<ParticleEmitter>()) {
+            if (e->enabled() && e->particleCount() > 0) visit.particles({&o, e, &ctx, canvas});
+        }
     }
     UiContext below = ctx;
     pushClip(below, o);
@@ -101,17 +111,7 @@ void visitTree(Object& o, const UiContext& ctx, const Canvas* canvas,
 
 }  // namespace
 
-Rect ClipRect::worldBounds() const {
-    const auto c = cornersOf({world, rect});
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vec2& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect ClipRect::worldBounds() const { return boundsOf({world, rect}); }
 
 bool insideClips(const std::vector<ClipRect>& clips, Vec2 p) {
     for (const ClipRect& c : clips) {
@@ -128,7 +128,9 @@ std::vector<Object*> rootCanvases(Engine& engine) {
     return out;
 }
 
-void forEachGraphicInDrawOrder(Engine& engine, const std::function<void(const UiGraphicVisit&)>& visit) {
+void forEachGraphicInDrawOrder(Engine& engine, const std::function<void(const UiGraphicVisit&)>& visit,
+                               const std::function<void(const UiParticleVisit&)>& visitParticles) {
+    const Visitors visitors{visit, visitParticles};
     std::vector<SortingRoot> roots = sortingRoots(engine);
     std::stable_sort(roots.begin(), roots.end(), [](const SortingRoot& a, const SortingRoot& b) {
         if (a.canvas->overlayLayer != b.canvas->overlayLayer) return a.canvas->overlayLayer < b.canvas->overlayLayer;
@@ -142,7 +144,7 @@ void forEachGraphicInDrawOrder(Engine& engine, const std::function<void(const Ui
         } else {
             ctx = contextAt(*r.object);
         }
-        visitTree(*r.object, ctx, r.canvas, visit);
+        visitTree(*r.object, ctx, r.canvas, visitors);
     }
 }
 

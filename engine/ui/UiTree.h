@@ -12,6 +12,7 @@ class Engine;
 class Object;
 class Graphic;
 class Canvas;
+class ParticleEmitter;
 
 // A clipping rectangle of a mask: rect in the mask's own space, world the
 // mask's transform to reference pixels (so a rotated mask clips rotated).
@@ -42,11 +43,22 @@ struct UiGraphicVisit {
     bool drawn = true;               // false for a mask graphic that is not shown
 };
 
+// An enabled particle emitter with live particles, drawn right after the
+// graphics of its own object.
+struct UiParticleVisit {
+    Object* object = nullptr;
+    const ParticleEmitter* emitter = nullptr;
+    const UiContext* context = nullptr;
+    const Canvas* canvas = nullptr;
+};
+
 // Visits every active, enabled graphic under an enabled canvas, bottom first:
 // canvases in their layer and sorting order, within one canvas parents before
-// children and earlier siblings before later ones. The visitor must not
+// children and earlier siblings before later ones. With visitParticles, the
+// particle emitters are visited in the same order. The visitors must not
 // change the tree.
-void forEachGraphicInDrawOrder(Engine& engine, const std::function<void(const UiGraphicVisit&)>& visit);
+void forEachGraphicInDrawOrder(Engine& engine, const std::function<void(const UiGraphicVisit&)>& visit,
+                               const std::function<void(const UiParticleVisit&)>& visitParticles = {});
 
 // Root canvases (active, enabled) in tree order.
 std::vector<Object*> rootCanvases(Engine& engine);

@@ -72,25 +72,84 @@ eng::AnimationClip noteClip() {
     return clip;
 }
 
-struct ParticleLook {
+struct LayerSettings {
     const char* name;
     float lifetime;
+    eng::ParticleLook look;
 };
 
-ParticleLook lookOf(ParticleKind kind) {
+// The layers fill the 720 x 1280 stage; their own space has its origin at the
+// centre, so the top edge is at half the height.
+constexpr float kHalfW = eng::kReferenceWidth / 2;
+constexpr float kHalfH = eng::kReferenceHeight / 2;
+// Born along the top just out of sight, or along the bottom.
+constexpr eng::Rect kAboveTop{-kHalfW, kHalfH, eng::kReferenceWidth, 60};
+constexpr eng::Rect kAlongBottom{-kHalfW, -kHalfH - 20, eng::kReferenceWidth, 20};
+
+// Every layer's particles leave the screen or fade out before their life
+// ends, also at the slowest speed tag (half the gravity).
+LayerSettings settingsOf(ParticleKind kind) {
+    eng::ParticleLook look;
     switch (kind) {
         case ParticleKind::Rain:
-            return {"rainObj", 1.2f};
+            // Thin streaks, straight down and already fast, so that they
+            // spread evenly over the height: under a second from top to bottom.
+            look.area = kAboveTop;
+            look.velocityMin = {0, -1400};
+            look.velocityMax = {0, -1100};
+            look.gravity = {0, -1200};
+            look.sizeMin = {2, 48};
+            look.sizeMax = {4, 88};
+            look.startColor = look.endColor = eng::Color(0.85f, 0.9f, 1.0f, 0.55f);
+            return {"rainObj", 1.2f, look};
         case ParticleKind::Drop:
-            return {"dropObj", 2.0f};
+            // Fewer, bigger and slower than rain.
+            look.area = kAboveTop;
+            look.velocityMin = {0, -350};
+            look.velocityMax = {0, -200};
+            look.gravity = {0, -900};
+            look.sizeMin = {10, 16};
+            look.sizeMax = {16, 26};
+            look.startColor = look.endColor = eng::Color(0.85f, 0.92f, 1.0f, 0.8f);
+            return {"dropObj", 2.4f, look};
         case ParticleKind::Smoke:
-            return {"smokeObj", 3.0f};
+            // Big grey puffs rising from the bottom, spreading and thinning out.
+            look.area = kAlongBottom;
+            look.velocityMin = {-30, 60};
+            look.velocityMax = {30, 140};
+            look.gravity = {0, 40};
+            look.sizeMin = {160, 160};
+            look.sizeMax = {280, 280};
+            look.endScale = 2;
+            look.startColor = eng::Color(0.75f, 0.75f, 0.75f, 0.35f);
+            look.endColor = eng::Color(0.6f, 0.6f, 0.6f, 0);
+            return {"smokeObj", 4.0f, look};
         case ParticleKind::Fire:
-            return {"fireObj", 1.5f};
+            // Flames licking up from the bottom, yellow to a fading red, shrinking.
+            look.area = kAlongBottom;
+            look.velocityMin = {-20, 150};
+            look.velocityMax = {20, 300};
+            look.gravity = {0, 120};
+            look.sizeMin = {40, 40};
+            look.sizeMax = {90, 90};
+            look.endScale = 0.3f;
+            look.startColor = eng::Color(1.0f, 0.75f, 0.3f, 0.9f);
+            look.endColor = eng::Color(0.9f, 0.2f, 0.05f, 0);
+            return {"fireObj", 1.5f, look};
         case ParticleKind::Spark:
-            return {"sparkObj", 0.8f};
+            // Small bright bits thrown up from the bottom and falling back.
+            look.area = kAlongBottom;
+            look.velocityMin = {-250, 500};
+            look.velocityMax = {250, 1000};
+            look.gravity = {0, -900};
+            look.sizeMin = {8, 8};
+            look.sizeMax = {14, 14};
+            look.endScale = 0.5f;
+            look.startColor = eng::Color(1.0f, 0.95f, 0.6f, 1);
+            look.endColor = eng::Color(1.0f, 0.6f, 0.2f, 0);
+            return {"sparkObj", 1.0f, look};
     }
-    return {"particleObj", 1.0f};
+    return {"particleObj", 1.0f, look};
 }
 
 }  // namespace
@@ -166,8 +225,8 @@ eng::Object* buildBackgroundFlash(eng::Object& parent) {
 }
 
 eng::Object* buildParticleLayer(eng::Object& parent, ParticleKind kind) {
-    const ParticleLook look = lookOf(kind);
-    eng::Object* root = eng::Object::create(look.name, &parent);
+    const LayerSettings settings = settingsOf(kind);
+    eng::Object* root = eng::Object::create(settings.name, &parent);
     root->setActive(false);
     root->addComponent<eng::RectTransform>()->stretchToFill();
     auto* group = root->addComponent<eng::Canvas>();
@@ -175,8 +234,9 @@ eng::Object* buildParticleLayer(eng::Object& parent, ParticleKind kind) {
     const ParticleParams* params = root->addComponent<ParticleParams>();
     group->sortingOrder = params->layer[0];
     auto* emitter = root->addComponent<eng::ParticleEmitter>();
-    emitter->setLifetime(look.lifetime);
+    emitter->setLifetime(settings.lifetime);
     emitter->setRate(float(params->vol[1]));
+    emitter->setLook(settings.look);
     switch (kind) {
         case ParticleKind::Rain:
             root->addComponent<ParticleRain>();

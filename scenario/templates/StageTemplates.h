@@ -57,7 +57,9 @@ eng::Object* buildScreenOverlay(eng::Object& parent);
 eng::Object* buildBackgroundFlash(eng::Object& parent);
 
 // An inactive full-screen particle layer: "rainObj", "dropObj", "smokeObj",
-// "fireObj" or "sparkObj", with a ParticleEmitter set up for its kind, a Canvas
+// "fireObj" or "sparkObj", with a ParticleEmitter set up for its kind (rain:
+// thin streaks falling from above the top over the whole width; drop: bigger,
+// slower drops; smoke, fire and sparks: rising from the bottom edge), a Canvas
 // with its own sorting order (the layer's drawing order), ParticleParams with
 // the stock values, and ParticleRain, ParticleDrop or (for the other three)
 // ParticleBase.

@@ -1,8 +1,5 @@
 #include "shell/templates/DialogTemplates.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -35,6 +32,7 @@
 #include "shell/popUP_manager.h"
 #include "shell/popUP_setting.h"
 #include "shell/templates/LoadingTemplates.h"
+#include "shell/templates/TemplateParts.h"
 
 namespace {
 
@@ -42,6 +40,8 @@ namespace shapes = eng::shapes;
 using eng::Object;
 using eng::RectTransform;
 using eng::Vec2;
+using template_parts::element;
+using template_parts::filling;
 
 static_assert(kDialogCanvasOrder < kFadeCanvasOrder, "pages under the dialog layer must fade in");
 
@@ -55,36 +55,9 @@ constexpr float kPopStart = 0.5f;
 constexpr float kSingleButtonWidth = 280;
 constexpr float kCloseSize = 72;
 
-uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
 // A white disc with a soft rim; tinted by the image that shows it.
 eng::SpritePtr discSprite(const char* name) {
-    constexpr int kSize = 64;
-    auto t = std::make_shared<eng::Texture>(kSize, kSize, name);
-    const float c = (kSize - 1) / 2.f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = float(x) - c, dy = float(y) - c;
-            uint8_t* p = &t->pixels[(size_t(y) * kSize + size_t(x)) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = toByte(kSize / 2.f - 1 - std::sqrt(dx * dx + dy * dy));
-        }
-    }
-    return std::make_shared<eng::Sprite>(name, t);
-}
-
-Object* element(Object& parent, std::string name, Vec2 size, Vec2 position = {}) {
-    Object* o = Object::create(std::move(name), &parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->sizeDelta = size;
-    rt->setAnchoredPosition(position);
-    return o;
-}
-
-Object* filling(Object& parent, std::string name) {
-    Object* o = Object::create(std::move(name), &parent);
-    o->addComponent<RectTransform>()->stretchToFill();
-    return o;
+    return std::make_shared<eng::Sprite>(name, template_parts::disc(64, name));
 }
 
 eng::Text* label(Object& parent, std::string name, std::string text, float size, eng::Alignment alignment,

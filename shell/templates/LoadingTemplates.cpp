@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -19,18 +18,17 @@
 #include "shell/fade_controller.h"
 #include "shell/loading_obj.h"
 #include "shell/loading_text.h"
+#include "shell/templates/TemplateParts.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
-void putWhite(eng::Texture& t, int x, int y, float alpha) {
-    uint8_t* p = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
-    p[0] = p[1] = p[2] = 255;
-    p[3] = toByte(alpha);
-}
+using template_parts::element;
+using template_parts::filling;
+using template_parts::image;
+using template_parts::putWhite;
+using template_parts::Touches;
 
 // A ring whose opacity grows around it, so that turning it reads as a spinner.
 eng::TexturePtr makeSpinnerTexture() {
@@ -52,20 +50,6 @@ eng::TexturePtr makeSpinnerTexture() {
     return t;
 }
 
-// A filled disc with a soft rim, the centre mark of the spinner.
-eng::TexturePtr makeDiscTexture() {
-    constexpr int kSize = 32;
-    auto t = std::make_shared<eng::Texture>(kSize, kSize, "loading_disc");
-    const float c = (kSize - 1) / 2.f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = float(x) - c, dy = float(y) - c;
-            putWhite(*t, x, y, std::clamp(kSize / 2.f - 1 - std::sqrt(dx * dx + dy * dy), 0.f, 1.f));
-        }
-    }
-    return t;
-}
-
 // The source of the written-on line under the label: opaque on the left and
 // fainter to the right, so that lowering the threshold draws it from left to
 // right.
@@ -81,32 +65,11 @@ eng::TexturePtr makeWriteSourceTexture() {
     return t;
 }
 
-eng::Object* element(eng::Object& parent, const char* name, eng::Vec2 size, eng::Vec2 position = {}) {
-    eng::Object* o = eng::Object::create(name, &parent);
-    auto* rt = o->addComponent<eng::RectTransform>();
-    rt->sizeDelta = size;
-    rt->setAnchoredPosition(position);
-    return o;
-}
-
-eng::Object* fullScreen(eng::Object& parent, const char* name) {
-    eng::Object* o = eng::Object::create(name, &parent);
-    o->addComponent<eng::RectTransform>()->stretchToFill();
-    return o;
-}
-
 eng::Object* rootCanvas(eng::Object& parent, const char* name, int order) {
     eng::Object* o = eng::Object::create(name, &parent);
     o->addComponent<eng::RectTransform>();
     o->addComponent<eng::Canvas>()->sortingOrder = order;
     return o;
-}
-
-eng::Image* image(eng::Object& o, eng::Color color, bool catchTouches) {
-    auto* img = o.addComponent<eng::Image>();
-    img->color = color;
-    img->raycastTarget = catchTouches;
-    return img;
 }
 
 eng::AnimationClip spinClip() {
@@ -139,11 +102,11 @@ eng::Object* buildLoadingOverlay(eng::Object& parent) {
 
     // The first child is the backdrop that loading_manager turns black on
     // request; clear, it still takes every touch while the overlay is up.
-    image(*fullScreen(*root, "black_block"), eng::Color::clear(), true);
-    image(*fullScreen(*root, "dim"), eng::Color(0, 0, 0, 0.6f), false);
+    image(*filling(*root, "black_block"), eng::Color::clear(), Touches::Catch);
+    image(*filling(*root, "dim"), eng::Color(0, 0, 0, 0.6f), Touches::PassThrough);
 
     eng::Object* spinner = element(*root, "rotate_text", {120, 120}, {0, 70});
-    eng::Image* ring = image(*spinner, eng::Color(1, 1, 1, 0.9f), false);
+    eng::Image* ring = image(*spinner, eng::Color(1, 1, 1, 0.9f), Touches::PassThrough);
     ring->sprite = std::make_shared<eng::Sprite>("Loading_Circle", makeSpinnerTexture());
     auto* spin = spinner->addComponent<eng::FrameAnimation>();
     spin->addClip(spinClip());
@@ -152,8 +115,8 @@ eng::Object* buildLoadingOverlay(eng::Object& parent) {
     obj->rotate_text = ring;
 
     eng::Object* centre = element(*root, "horse", {28, 28}, {0, 70});
-    eng::Image* disc = image(*centre, eng::Color(1, 1, 1, 0.9f), false);
-    disc->sprite = std::make_shared<eng::Sprite>("Loading_horse", makeDiscTexture());
+    eng::Image* disc = image(*centre, eng::Color(1, 1, 1, 0.9f), Touches::PassThrough);
+    disc->sprite = std::make_shared<eng::Sprite>("Loading_horse", template_parts::disc(32, "loading_disc"));
     obj->horse = disc;
 
     eng::Object* label = element(*root, "loading_label", {480, 56}, {0, -30});
@@ -179,8 +142,8 @@ eng::Object* buildLoadingOverlay(eng::Object& parent) {
 
 eng::Object* buildFadeImage(eng::Object& parent) {
     eng::Object* root = rootCanvas(parent, kFadeTemplate, kFadeCanvasOrder);
-    eng::Object* fade = fullScreen(*root, "fade");
-    image(*fade, eng::Color::clear(), false);
+    eng::Object* fade = filling(*root, "fade");
+    image(*fade, eng::Color::clear(), Touches::PassThrough);
     fade->addComponent<fade_controller>();
     return root;
 }

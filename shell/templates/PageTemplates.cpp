@@ -1,9 +1,6 @@
 #include "shell/templates/PageTemplates.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "shell/foot_controller.h"
 #include "shell/header_controller.h"
+#include "shell/templates/TemplateParts.h"
 
 namespace {
 
@@ -29,6 +27,7 @@ namespace shapes = eng::shapes;
 using eng::Object;
 using eng::RectTransform;
 using eng::Vec2;
+using template_parts::filling;
 
 constexpr eng::Color kPlateColor{0.07f, 0.08f, 0.10f, 1};
 constexpr eng::Color kCoinColor{0.98f, 0.78f, 0.22f, 1};
@@ -53,22 +52,9 @@ constexpr float kRowTwoHeight = 44;
 constexpr int kGaugeSize = 5;
 constexpr float kPopSeconds = 0.15f;
 
-uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
 // A white disc with a soft rim; tinted by the image that shows it.
 eng::SpritePtr discSprite() {
-    constexpr int kSize = 64;
-    auto t = std::make_shared<eng::Texture>(kSize, kSize, "page_disc");
-    const float c = (kSize - 1) / 2.f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = float(x) - c, dy = float(y) - c;
-            uint8_t* p = &t->pixels[(size_t(y) * kSize + size_t(x)) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = toByte(kSize / 2.f - 1 - std::sqrt(dx * dx + dy * dy));
-        }
-    }
-    return std::make_shared<eng::Sprite>("page_disc", t);
+    return std::make_shared<eng::Sprite>("page_disc", template_parts::disc(64, "page_disc"));
 }
 
 // An element of that size whose top-left corner sits at (left, top) below the
@@ -91,12 +77,6 @@ Object* atTopRight(Object& parent, std::string name, Vec2 size, float right, flo
     rt->pivot = {1, 1};
     rt->sizeDelta = size;
     rt->setAnchoredPosition({-right, -top});
-    return o;
-}
-
-Object* filling(Object& parent, std::string name) {
-    Object* o = Object::create(std::move(name), &parent);
-    o->addComponent<RectTransform>()->stretchToFill();
     return o;
 }
 

@@ -17,42 +17,13 @@
 #include "shell/CoroutineHub.h"
 #include "shell/FileManager.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using testing_support::Harness;
+using testing_support::LogCapture;
 using Strings = std::vector<std::string>;
 
 namespace {
-
-struct LogCapture {
-    struct Line {
-        eng::log::Level level;
-        std::string text;
-    };
-    std::vector<Line> lines;
-    LogCapture() {
-        eng::log::setEnabled(true);
-        eng::log::setSink(&LogCapture::sink, this);
-    }
-    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
-    static void sink(eng::log::Level level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->lines.push_back({level, std::string(text)});
-    }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.text == text;
-        return n;
-    }
-    bool has(const std::string& text, eng::log::Level level) const {
-        for (const auto& l : lines)
-            if (l.text == text && l.level == level) return true;
-        return false;
-    }
-    bool contains(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.text.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
 
 std::vector<uint8_t> png(int w, int h) {
     eng::Texture t(w, h);
@@ -128,6 +99,14 @@ struct StoreTest : ::testing::Test {
         h.step(1);
         ASSERT_TRUE(AssetBundleManager::isInitDone());
         ASSERT_TRUE(op->IsDone());
+    }
+    // The manifest pass over a good package "bg100" holding the texture "room"
+    // and a package file "bgbad" that is not a package.
+    void initializeWithGoodAndBrokenPackage() {
+        writeManifest({{"bg100", {}}, {"bgbad", {}}});
+        writeTextures("bg100", {"room"});
+        writeGarbage("bgbad");
+        initialize();
     }
 };
 
@@ -226,10 +205,7 @@ TEST_F(StoreTest, EveryPackageOfTheManifestIsRegisteredOnceUnderItsName) {
 }
 
 TEST_F(StoreTest, GetAssetGivesNothingForEveryUnusableCase) {
-    writeManifest({{"bg100", {}}, {"bgbad", {}}});
-    writeTextures("bg100", {"room"});
-    writeGarbage("bgbad");
-    initialize();
+    initializeWithGoodAndBrokenPackage();
     AssetBundleManager::add_AllAssetBundle(false);
     local->loadQueued();
 
@@ -315,10 +291,7 @@ TEST_F(StoreTest, NormalPackagesNeedTheManifestFirst) {
 }
 
 TEST_F(StoreTest, UnloadAllEmptiesTheTableButKeepsTheManifestAndErrors) {
-    writeManifest({{"bg100", {}}, {"bgbad", {}}});
-    writeTextures("bg100", {"room"});
-    writeGarbage("bgbad");
-    initialize();
+    initializeWithGoodAndBrokenPackage();
     AssetBundleManager::add_AllAssetBundle(false);
     local->loadQueued();
     AssetBundleManager::UnloadAllAssetBundle();
@@ -421,10 +394,7 @@ TEST_F(StoreTest, ThePrologueModeReadsTheShippedManifestAtOnce) {
 }
 
 TEST_F(StoreTest, PrepareAllRequestsFailedPackagesAgainUntilNoneFails) {
-    writeManifest({{"bg100", {}}, {"bgbad", {}}});
-    writeTextures("bg100", {"room"});
-    writeGarbage("bgbad");
-    initialize();
+    initializeWithGoodAndBrokenPackage();
     struct Runner {
         static eng::Routine run(bool* done) {
             co_await AssetBundleManager::PrepareAllAssetBundle();

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "tests/boot/DownloadFixture.h"
+#include "tests/support/Screenshot.h"
 
 using namespace download_test;
 
@@ -226,8 +227,7 @@ TEST(DownloadEndToEnd, TheSizePromptDrawsAboveTheDownloadPage) {
     };
     ASSERT_TRUE(s.contentUpdate().finished);
     ASSERT_TRUE(frame);
-    if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR"))
-        eng::writePngFile(*frame, fs::path(dir) / "download_size_prompt.png");
+    testing_support::keepScreenshot(*frame, "download_size_prompt");
     eng::Object* panel = s.setting(Kind::small_popUp_super).GetTotalRoot();
     const eng::Rect r = panel->getComponent<eng::RectTransform>()->worldBounds();
     const int x = int(r.x + 12), y = frame->height - 1 - int(r.y + r.h / 2);

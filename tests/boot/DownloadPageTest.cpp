@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,13 +9,18 @@
 #include "boot/templates/DownloadTemplates.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
-#include "engine/image/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Screenshot.h"
+
+using testing_support::near;
+using testing_support::pixelAt;
+using testing_support::Rgb;
+using testing_support::rgbOf;
 
 namespace {
 
@@ -132,19 +135,6 @@ TEST(DownloadPage, ASecondStartReplacesTheEndAction) {
     EXPECT_EQ(ran, std::vector<std::string>{"second"});
 }
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-Rgb rgbOf(eng::Color c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
-bool near(Rgb a, Rgb b, int tolerance = 4) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-Rgb pixel(const eng::Texture& t, eng::Vec2 p) {
-    const int x = int(p.x), y = t.height - 1 - int(p.y);
-    const uint8_t* px = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
-    return {px[0], px[1], px[2]};
-}
-
 // Drawn into memory at the reference size; with MURKLE_SCREENSHOT_DIR set the
 // picture is also written there, for a person to look at.
 TEST(DownloadPage, DrawsItsBarFilledToTheShareOverTheDimmedTitle) {
@@ -164,15 +154,15 @@ TEST(DownloadPage, DrawsItsBarFilledToTheShareOverTheDimmedTitle) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width, 720);
     EXPECT_EQ(frame->height, 1280);
-    if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR"))
-        eng::writePngFile(*frame, std::filesystem::path(dir) / "download_page.png");
+    testing_support::keepScreenshot(*frame, "download_page");
 
     EXPECT_EQ(s.shown(), "5/12 40%");
     const eng::Rect bar = s.page->bar->object().getComponent<eng::RectTransform>()->worldBounds();
     const float y = bar.y + bar.h / 2;
-    EXPECT_TRUE(near(pixel(*frame, {bar.x + bar.w * 0.2f, y}), rgbOf(eng::shapes::kButtonColor))) << "the filled part";
-    EXPECT_TRUE(near(pixel(*frame, {bar.x + bar.w * 0.8f, y}), rgbOf(eng::shapes::kBarColor))) << "the empty part";
-    const Rgb corner = pixel(*frame, {20, 640});
+    EXPECT_TRUE(near(pixelAt(*frame, {bar.x + bar.w * 0.2f, y}), rgbOf(eng::shapes::kButtonColor), 4))
+        << "the filled part";
+    EXPECT_TRUE(near(pixelAt(*frame, {bar.x + bar.w * 0.8f, y}), rgbOf(eng::shapes::kBarColor), 4)) << "the empty part";
+    const Rgb corner = pixelAt(*frame, {20, 640});
     EXPECT_LT(corner.r, int(0.8f * 255 * 0.6f)) << "the title screen is dimmed";
 }
 

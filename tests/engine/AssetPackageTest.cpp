@@ -18,22 +18,12 @@
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace eng;
+using testing_support::LogCapture;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> errors;
-    LogCapture() {
-        log::setEnabled(true);
-        log::setSink(&LogCapture::sink, this);
-    }
-    ~LogCapture() { log::setSink(nullptr, nullptr); }
-    static void sink(log::Level level, std::string_view text, void* user) {
-        if (level == log::Level::Error) static_cast<LogCapture*>(user)->errors.emplace_back(text);
-    }
-};
 
 std::vector<uint8_t> png(int w, int h, Color c = Color::rgb8(200, 40, 40)) {
     Texture t(w, h);
@@ -394,8 +384,9 @@ TEST(AssetPackage, ADamagedEntryGivesNothingAndALogLineWhileTheRestServes) {
     ASSERT_TRUE(pkg);
     LogCapture log;
     EXPECT_FALSE(pkg->load<VideoClip>("op"));
-    ASSERT_FALSE(log.errors.empty());
-    EXPECT_NE(log.errors.back().find("op"), std::string::npos) << log.errors.back();
+    const auto errors = log.texts(eng::log::Level::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("op"), std::string::npos) << errors.back();
     EXPECT_TRUE(pkg->load<Texture>("a01"));
     EXPECT_TRUE(pkg->load<TextAsset>("10000101.json"));
 }
@@ -432,7 +423,7 @@ TEST(AssetPackage, AssetsWhoseContentIsBadGiveNothing) {
         ASSERT_TRUE(pkg);
         LogCapture log;
         EXPECT_TRUE(std::holds_alternative<std::monostate>(pkg->loadAny("x")));
-        EXPECT_FALSE(log.errors.empty());
+        EXPECT_FALSE(log.texts(eng::log::Level::Error).empty());
     }
 }
 

@@ -10,25 +10,14 @@
 
 #include "engine/core/Log.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::LogCapture;
 using Kind = AudioEvent::Kind;
 
 namespace {
-
-// Swallows what the loaders log about the broken files these tests feed them.
-struct LogCapture {
-    std::vector<std::string> errors;
-    LogCapture() {
-        log::setEnabled(true);
-        log::setSink(&LogCapture::sink, this);
-    }
-    ~LogCapture() { log::setSink(nullptr, nullptr); }
-    static void sink(log::Level level, std::string_view text, void* user) {
-        if (level == log::Level::Error) static_cast<LogCapture*>(user)->errors.emplace_back(text);
-    }
-};
 
 // 0.75 s (6000 samples at 8 kHz, mono) of a quiet tone, encoded with libvorbis for these tests.
 const uint8_t kOggTone[] = {
@@ -369,8 +358,9 @@ TEST(AudioClip, RefusesWavFilesItCannotTime) {
         SCOPED_TRACE(c.name);
         LogCapture logs;
         EXPECT_EQ(loadClip("bad", c.bytes), nullptr);
-        ASSERT_EQ(logs.errors.size(), 1u);
-        EXPECT_NE(logs.errors[0].find("bad"), std::string::npos) << "the log line names the clip";
+        const auto errors = logs.texts(log::Level::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("bad"), std::string::npos) << "the log line names the clip";
     }
 }
 
@@ -421,7 +411,7 @@ TEST(AudioClip, RefusesOggFilesThatAreCutShortOrGarbled) {
         SCOPED_TRACE(c.name);
         LogCapture logs;
         EXPECT_EQ(loadClip("bgm14", c.bytes), nullptr);
-        EXPECT_EQ(logs.errors.size(), 1u);
+        EXPECT_EQ(logs.texts(log::Level::Error).size(), 1u);
     }
 }
 

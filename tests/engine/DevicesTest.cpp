@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,34 +27,16 @@
 #include "engine/device/UrlForLog.h"
 #include "engine/device/VectorAnimationPlayer.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace eng;
 using namespace eng::device;
 using testing_support::Harness;
+using testing_support::LogCapture;
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Collects what would be logged, so tests can check what never reaches the log.
-class LogCapture {
-public:
-    LogCapture() { log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { log::setSink(nullptr, nullptr); }
-    const Lines& lines() const { return m_lines; }
-    bool anyContains(std::string_view text) const {
-        for (const auto& l : m_lines) {
-            if (l.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-private:
-    static void sink(log::Level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->m_lines.emplace_back(text);
-    }
-    Lines m_lines;
-};
 
 // A fresh engine with its device services; the default services are the fakes.
 struct DeviceBench {
@@ -232,8 +215,8 @@ TEST(PublisherSdk, MessageWithoutReceiverIsDroppedAndItsPayloadNeverLogged) {
     b.sdk().script().queue("SDKLogin", Reply::answer(1, "session-SECRET-42").named("done_login"));
     b.devices.publisherSdk().call("SDKLogin", {"3"});
     b.h.step();
-    EXPECT_TRUE(logs.anyContains("done_login"));
-    EXPECT_FALSE(logs.anyContains("SECRET"));
+    EXPECT_TRUE(logs.contains("done_login"));
+    EXPECT_FALSE(logs.contains("SECRET"));
     int later = 0;
     b.devices.publisherSdk().setReceiver([&](const std::string&, const std::string&) { ++later; });
     b.h.step(5);
@@ -499,9 +482,9 @@ TEST(WebView, RecordsCallsButLogsOnlySchemeAndHost) {
                                             {"loadUrl", {url}},
                                             {"evaluateJs", {"post(navigator.userAgent)"}},
                                         }));
-    EXPECT_TRUE(logs.anyContains("https://news.example.com"));
-    EXPECT_FALSE(logs.anyContains("SESSION"));
-    EXPECT_FALSE(logs.anyContains("/board"));
+    EXPECT_TRUE(logs.contains("https://news.example.com"));
+    EXPECT_FALSE(logs.contains("SESSION"));
+    EXPECT_FALSE(logs.contains("/board"));
 }
 
 TEST(WebView, PageEventsReachTheListenerAndANewPageCancelsTheOldLoad) {
@@ -677,9 +660,9 @@ TEST(ExternalLinks, MailLinkIsRecordedWholeButLoggedWithoutTheAddress) {
     const std::string mail = "mailto:support@example.com?subject=Q%20:%20acc-1&body=hello";
     b.devices.externalLinks().openUrl(mail);
     EXPECT_EQ(b.external().script().calls(), (std::vector<DeviceCall>{{"openUrl", {mail}}}));
-    EXPECT_TRUE(logs.anyContains("mailto:"));
-    EXPECT_FALSE(logs.anyContains("support@"));
-    EXPECT_FALSE(logs.anyContains("acc-1"));
+    EXPECT_TRUE(logs.contains("mailto:"));
+    EXPECT_FALSE(logs.contains("support@"));
+    EXPECT_FALSE(logs.contains("acc-1"));
 }
 
 // ---------------------------------------------------------------------------
@@ -906,6 +889,129 @@ TEST(ParticleEmitter, StopLetsParticlesLiveOutDeactivationClearsAndCapHolds) {
     EXPECT_EQ(p->particleCount(), 50);
 }
 
+namespace {
+
+// Where a particle born at `from` with velocity v under acceleration g is after `age` seconds.
+Vec2 flown(Vec2 from, Vec2 v, Vec2 g, double age) {
+    const float t = float(age);
+    return from + v * t + g * (0.5f * t * t);
+}
+
+}  // namespace
+
+TEST(ParticleEmitter, EveryParticleFliesTheSamePathWhateverTheFrameRate) {
+    const Vec2 from{10, 20}, v{30, 100};
+    const Vec2 g = Vec2{0, -200} * 0.5f;
+    for (double dt : {1.0 / 60, 1.0 / 30, 0.1, 0.25}) {
+        SCOPED_TRACE(dt);
+        Harness h(dt);
+        auto* p = Object::create("drop")->addComponent<ParticleEmitter>();
+        ParticleLook look;
+        look.area = {from.x, from.y, 0, 0};
+        look.velocityMin = look.velocityMax = v;
+        look.gravity = {0, -200};
+        p->setLook(look);
+        p->setGravityScale(0.5f);
+        p->setRate(7);
+        p->setLifetime(2);
+        p->emit(1);  // the burst flies from the very start
+        h.step(int(1.5 / dt + 0.5));
+        ASSERT_GT(p->particleCount(), 5);
+        const Particle& first = p->particles().front();
+        EXPECT_NEAR(first.age, 1.5, 1e-6);
+        const Vec2 at = flown(from, v, g, 1.5);
+        EXPECT_NEAR(first.position.x, at.x, 0.01);
+        EXPECT_NEAR(first.position.y, at.y, 0.01);
+        // Those born at the rate were born between frames and have flown since.
+        double previousAge = 2;
+        for (const Particle& q : p->particles()) {
+            EXPECT_LE(q.age, previousAge) << "oldest first";
+            previousAge = q.age;
+            const Vec2 want = flown(from, v, g, q.age);
+            EXPECT_NEAR(q.position.x, want.x, 0.01) << q.age;
+            EXPECT_NEAR(q.position.y, want.y, 0.01) << q.age;
+            EXPECT_NEAR(q.velocity.y, v.y + g.y * float(q.age), 0.01) << q.age;
+        }
+    }
+}
+
+TEST(ParticleEmitter, BirthsSpreadOverTheAreaAndSizeAndColourFollowTheLife) {
+    Harness h(0.1);
+    auto* p = Object::create("smoke")->addComponent<ParticleEmitter>();
+    p->stop();
+    p->setLifetime(2);
+    ParticleLook look;
+    look.area = {-50, 100, 100, 40};
+    look.velocityMin = {-10, 5};
+    look.velocityMax = {10, 15};
+    look.sizeMin = {2, 10};
+    look.sizeMax = {4, 20};
+    look.endScale = 3;
+    look.startColor = {1, 0.5f, 0, 0.8f};
+    look.endColor = {0, 0.5f, 1, 0};
+    p->setLook(look);
+    p->emit(200);
+    Rect seen{1e9f, 1e9f, -1e9f, -1e9f};  // as min x, min y, max x, max y
+    for (const Particle& q : p->particles()) {
+        EXPECT_TRUE(look.area.contains(q.position));
+        EXPECT_GE(q.velocity.x, -10);
+        EXPECT_LE(q.velocity.x, 10);
+        EXPECT_GE(q.velocity.y, 5);
+        EXPECT_LE(q.velocity.y, 15);
+        EXPECT_GE(q.startSize.x, 2);
+        EXPECT_LE(q.startSize.x, 4);
+        EXPECT_NEAR(q.startSize.y, q.startSize.x * 5, 1e-3) << "every particle keeps the shape";
+        seen = {std::min(seen.x, q.position.x), std::min(seen.y, q.position.y), std::max(seen.w, q.position.x),
+                std::max(seen.h, q.position.y)};
+    }
+    EXPECT_LT(seen.x, -40);
+    EXPECT_GT(seen.w, 40);
+    EXPECT_LT(seen.y, 105);
+    EXPECT_GT(seen.h, 135);
+
+    const Particle& q = p->particles().front();
+    EXPECT_EQ(p->sizeOf(q), q.startSize) << "born at the start size";
+    EXPECT_EQ(p->colorOf(q), look.startColor);
+    h.step(10);  // half the life
+    const Vec2 half = p->sizeOf(q);
+    EXPECT_NEAR(half.x, q.startSize.x * 2, 1e-4);
+    EXPECT_NEAR(half.y, q.startSize.y * 2, 1e-4);
+    const Color mid = p->colorOf(q);
+    EXPECT_NEAR(mid.r, 0.5f, 1e-4);
+    EXPECT_NEAR(mid.g, 0.5f, 1e-4);
+    EXPECT_NEAR(mid.b, 0.5f, 1e-4);
+    EXPECT_NEAR(mid.a, 0.4f, 1e-4);
+}
+
+TEST(ParticleEmitter, ParticlesRepeatForTheSameSeedAndLeaveTheEnginesNumbersAlone) {
+    // Two runs of a busy emitter and one where it stops at once: the engine's
+    // own numbers afterwards must not depend on how many particles were made.
+    struct Run {
+        std::vector<Vec2> places;
+        float nextNumber = 0;
+    };
+    auto run = [](bool emitting) {
+        Harness h;
+        auto* p = Object::create("spark")->addComponent<ParticleEmitter>();
+        ParticleLook look;
+        look.area = {0, 0, 720, 10};
+        look.velocityMin = {-100, 100};
+        look.velocityMax = {100, 300};
+        p->setLook(look);
+        p->setRate(100);
+        if (!emitting) p->stop();
+        h.step(30);
+        Run r;
+        for (const Particle& q : p->particles()) r.places.push_back(q.position);
+        r.nextNumber = h.engine().random().range(0.f, 1.f);
+        return r;
+    };
+    const Run a = run(true), b = run(true), still = run(false);
+    ASSERT_GT(a.places.size(), 40u);
+    EXPECT_EQ(a.places, b.places);
+    EXPECT_EQ(a.nextNumber, still.nextNumber);
+}
+
 // ---------------------------------------------------------------------------
 // Vector animations
 
@@ -989,7 +1095,7 @@ TEST(VectorAnimationPlayer, MissingDataIsLoggedAndPlayingItStillCompletes) {
         auto* a = Object::create("stand")->addComponent<VectorAnimationPlayer>();
         if (c.installLoaders) a->setLoaders([](const std::string&) { return std::optional<std::vector<uint8_t>>(); }, nullptr);
         EXPECT_FALSE(a->load("Effect/missing_one"));
-        EXPECT_TRUE(logs.anyContains("Effect/missing_one"));
+        EXPECT_TRUE(logs.contains("Effect/missing_one"));
         int completions = 0;
         a->setOnComplete([&](const std::string&) { ++completions; });
         a->play("loop", true);
@@ -1014,7 +1120,7 @@ TEST(VectorAnimationPlayer, LoadsListedTexturesAndLogsTheMissingOnes) {
     EXPECT_EQ(asked, (Lines{"body", "face"}));
     ASSERT_EQ(a->textures().size(), 1u);
     EXPECT_EQ(a->textures()[0]->name, "body");
-    EXPECT_TRUE(logs.anyContains("face"));
+    EXPECT_TRUE(logs.contains("face"));
 }
 
 TEST(VectorAnimationPlayer, CloneKeepsTheAnimationButNotTheCallbacks) {

@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestCertificate.h"
 
 using eng::HttpClient;
@@ -571,13 +572,7 @@ TEST_F(HttpClientTest, EngineShutdownWithRequestsInFlightCancelsThem) {
 }
 
 TEST_F(HttpClientTest, NeverLogsBodiesOrHeaderValues) {
-    struct Capture {
-        std::vector<std::string> lines;
-        static void sink(eng::log::Level, std::string_view text, void* user) {
-            static_cast<Capture*>(user)->lines.emplace_back(text);
-        }
-    } capture;
-    eng::log::setSink(&Capture::sink, &capture);
+    testing_support::LogCapture capture;
     UnlistenedPort closed;
     HttpOptions options;
     options.headers = {{"X-Token", "secret-header-value"}};
@@ -587,9 +582,8 @@ TEST_F(HttpClientTest, NeverLogsBodiesOrHeaderValues) {
         client().post("http://127.0.0.1:" + std::to_string(closed.port()) + "/", "secret-body", options),
     };
     for (const auto& r : requests) EXPECT_TRUE(runUntilDone(r));
-    eng::log::setSink(nullptr, nullptr);
-    for (const std::string& line : capture.lines) {
-        EXPECT_THAT(line, testing::Not(HasSubstr("secret")));
+    for (const auto& line : capture.lines) {
+        EXPECT_THAT(line.text, testing::Not(HasSubstr("secret")));
     }
 }
 

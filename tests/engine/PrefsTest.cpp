@@ -19,9 +19,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace eng;
 using testing_support::TempDir;
+using testing_support::LogCapture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,28 +58,6 @@ void writeAll(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
-
-struct LogCapture {
-    struct Line {
-        log::Level level;
-        std::string text;
-    };
-    std::vector<Line> lines;
-    LogCapture() {
-        log::setEnabled(true);
-        log::setSink(&LogCapture::sink, this);
-    }
-    ~LogCapture() { log::setSink(nullptr, nullptr); }
-    static void sink(log::Level level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->lines.push_back({level, std::string(text)});
-    }
-    size_t errorsContaining(const std::string& word) const {
-        size_t n = 0;
-        for (const auto& l : lines)
-            if (l.level == log::Level::Error && l.text.find(word) != std::string::npos) ++n;
-        return n;
-    }
-};
 
 // Makes a folder read-only for this process, root included: running as root
 // the test also gives up, for a while, the capability that overrides file modes.
@@ -284,7 +264,7 @@ TEST(Prefs, ADamagedFileIsKeptAsideAndReadAsEmpty) {
         EXPECT_FALSE(p.hasKey("f"));
         EXPECT_FALSE(p.hasKey("s"));
         EXPECT_FALSE(p.hasKey("k"));
-        EXPECT_EQ(logs.errorsContaining("damaged"), 1u);
+        EXPECT_EQ(logs.countContaining("damaged", log::Level::Error), 1u);
         ASSERT_TRUE(fs::exists(folder.damaged()));
         EXPECT_EQ(readAll(folder.damaged()), c.content);
 
@@ -303,7 +283,7 @@ TEST(Prefs, AFolderInThePlaceOfTheFileIsKeptAsideToo) {
     LogCapture logs;
     auto e = engineOn(folder.dir);
     auto& p = e->service<Prefs>();
-    EXPECT_EQ(logs.errorsContaining("damaged"), 1u);
+    EXPECT_EQ(logs.countContaining("damaged", log::Level::Error), 1u);
     EXPECT_TRUE(fs::is_directory(folder.damaged() / "inner"));
     p.setInt("a", 2);
     EXPECT_TRUE(p.save());
@@ -335,7 +315,7 @@ TEST(Prefs, AStaleTempFileFromAnInterruptedSaveLeavesTheOldValuesIntact) {
         auto& p = e->service<Prefs>();
         EXPECT_EQ(p.getInt("a"), 1) << "the temp file is never read";
         EXPECT_FALSE(p.hasKey("b"));
-        EXPECT_EQ(logs.errorsContaining(""), 0u);
+        EXPECT_EQ(logs.countContaining("", log::Level::Error), 0u);
         EXPECT_EQ(readAll(folder.file()), before);
 
         p.setInt("c", 3);
@@ -386,11 +366,11 @@ TEST(Prefs, AFailedWriteIsLoggedOnceAndKeepsTheValuesInMemory) {
         p.setInt("a", 2);
         p.setString("b", "kept");
         e->step(kFrame);
-        EXPECT_EQ(logs.errorsContaining("not saved"), 1u);
+        EXPECT_EQ(logs.countContaining("not saved", log::Level::Error), 1u);
         EXPECT_EQ(p.getInt("a"), 2);
         EXPECT_EQ(p.getString("b"), "kept");
         for (int i = 0; i < 5; ++i) e->step(kFrame);
-        EXPECT_EQ(logs.errorsContaining("not saved"), 1u) << "no retry every frame while nothing changes";
+        EXPECT_EQ(logs.countContaining("not saved", log::Level::Error), 1u) << "no retry every frame while nothing changes";
         EXPECT_FALSE(p.save());
 
         repair();
@@ -409,7 +389,7 @@ TEST(Prefs, AnEngineDestroyedWhileTheFolderIsGoneDoesNotCrash) {
     e->service<Prefs>().setInt("a", 1);
     fs::remove_all(folder.dir);
     e.reset();
-    EXPECT_EQ(logs.errorsContaining("not saved"), 1u);
+    EXPECT_EQ(logs.countContaining("not saved", log::Level::Error), 1u);
     EXPECT_FALSE(fs::exists(folder.dir));
 }
 
@@ -424,7 +404,7 @@ TEST(Prefs, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {
         e = engineOn(folder.dir);
         e->service<Prefs>();
     }
-    EXPECT_EQ(logs.errorsContaining("cannot be moved aside"), 1u);
+    EXPECT_EQ(logs.countContaining("cannot be moved aside", log::Level::Error), 1u);
     auto& p = e->service<Prefs>();
     p.setInt("a", 1);
     e->step(kFrame);
@@ -455,5 +435,5 @@ TEST(Prefs, TextThatIsNotUtf8IsRefusedAndTheFileStaysReadable) {
     LogCapture logs;
     auto e = engineOn(folder.dir);
     EXPECT_EQ(e->service<Prefs>().getString("good"), "好");
-    EXPECT_EQ(logs.errorsContaining(""), 0u);
+    EXPECT_EQ(logs.countContaining("", log::Level::Error), 0u);
 }

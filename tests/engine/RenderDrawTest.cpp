@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/device/ParticleEmitter.h"
 #include "engine/image/Texture.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/render/Renderer.h"
@@ -21,9 +22,12 @@
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::element;
+using testing_support::makeCanvas;
 
 namespace {
 
@@ -72,25 +76,6 @@ struct Headless {
         return rgb(c);
     }
 };
-
-Object* makeCanvas(const char* name, int order = 0, OverlayLayer layer = OverlayLayer::Normal) {
-    Object* o = Object::create(name);
-    o->addComponent<RectTransform>()->stretchToFill();
-    auto* c = o->addComponent<Canvas>();
-    c->sortingOrder = order;
-    c->overlayLayer = layer;
-    return o;
-}
-
-// An element with its bottom-left corner at (x, y) of its parent's rectangle.
-Object* element(Object* parent, const char* name, Rect r) {
-    Object* o = Object::create(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = {r.w, r.h};
-    rt->setAnchoredPosition({r.x, r.y});
-    return o;
-}
 
 Image* box(Object* parent, const char* name, Rect r, Color color) {
     Image* img = element(parent, name, r)->addComponent<Image>();
@@ -300,6 +285,56 @@ TEST(RenderGroupAlpha, CanvasGroupAlphaScalesWhatIsDrawnBelowIt) {
         const Texture f = hl.frame();
         const Rgb got = hl.at(f, 350, 350);
         EXPECT_TRUE(near(got, {c.expected, c.expected, c.expected}, 2)) << got;
+    }
+}
+
+TEST(RenderParticles, EachParticleShowsAsItsQuadOverTheStageInItsColour) {
+    struct Case {
+        const char* name;
+        bool textured;  // a red picture tinted white, or a plain quad of the tint
+        Color tint;
+        Rgb expected;  // over the stage's grey (51, 51, 51)
+    };
+    const Case cases[] = {
+        {"with a picture", true, Color::white(), {255, 0, 0}},
+        {"plain and half transparent", false, {0, 1, 0, 0.5f}, {26, 153, 26}},
+    };
+    const Rgb grey{51, 51, 51};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Headless hl;
+        Object* stage = makeCanvas("stage");
+        box(stage, "bg", {0, 0, 720, 1280}, {0.2f, 0.2f, 0.2f, 1});
+        Object* layer = Object::create("rain", stage);
+        layer->addComponent<RectTransform>()->stretchToFill();
+        auto* group = layer->addComponent<Canvas>();
+        group->overrideSorting = true;
+        group->sortingOrder = 120;
+        auto* e = layer->addComponent<ParticleEmitter>();
+        e->stop();
+        e->setLifetime(100);
+        if (c.textured) e->setTexture(solidTexture(4, 16, {1, 0, 0, 1}, "rain_drop01"));
+        // Standing particles, 20 x 40, at places in the layer's own space (origin at the screen's centre).
+        const Vec2 places[] = {{-200, 300}, {150, -400}, {355, 0}};
+        for (const Vec2& at : places) {
+            ParticleLook look;
+            look.area = {at.x, at.y, 0, 0};
+            look.gravity = {0, 0};
+            look.sizeMin = look.sizeMax = {20, 40};
+            look.startColor = look.endColor = c.tint;
+            e->setLook(look);
+            e->emit(1);
+        }
+        const Texture f = hl.frame();
+        for (const Vec2& at : places) {
+            SCOPED_TRACE(at.x);
+            const float x = 360 + at.x, y = 640 + at.y;
+            EXPECT_TRUE(near(hl.at(f, x, y), c.expected)) << hl.at(f, x, y);
+            EXPECT_TRUE(near(hl.at(f, x - 8, y + 18), c.expected)) << "near the top-left corner";
+            EXPECT_TRUE(near(hl.at(f, x, y + 22), grey)) << "above it";
+            EXPECT_TRUE(near(hl.at(f, x - 12, y), grey)) << "left of it";
+        }
+        EXPECT_TRUE(near(hl.at(f, 719.5f, 640), c.expected)) << "one reaching past the edge shows up to it";
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
@@ -43,9 +44,7 @@ struct Windowed {
         o.height = height;
         const auto opened = renderer.open(o);
         EXPECT_TRUE(opened.ok()) << opened.error;
-        canvas = Object::create("canvas");
-        canvas->addComponent<RectTransform>()->stretchToFill();
-        canvas->addComponent<Canvas>();
+        canvas = testing_support::makeCanvas();
     }
     ~Windowed() {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -53,15 +52,7 @@ struct Windowed {
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
 
-    Object* element(const char* name, Rect r) {
-        Object* o = Object::create(name, canvas);
-        auto* rt = o->addComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->sizeDelta = {r.w, r.h};
-        rt->setAnchoredPosition({r.x, r.y});
-        o->addComponent<Image>();
-        return o;
-    }
+    Object* element(const char* name, Rect r) { return testing_support::box(canvas, name, r); }
 
     // Window coordinates of a reference point.
     SDL_Point windowPoint(Vec2 reference) const {
@@ -246,4 +237,60 @@ TEST(RenderWindowInput, APressInTheBarsHitsNothing) {
     EXPECT_EQ(presses, 0);
     ASSERT_EQ(w.h.engine().service<Input>().touchCount(), 1);
     EXPECT_LT(w.h.engine().service<Input>().touch(0)->position.x, 0) << "left of the screen";
+}
+
+TEST(RenderWindowInput, ReturnAndShiftAreGameKeysPressedOnceAndHeldUntilReleased) {
+    Windowed w;
+    Input& input = w.h.engine().service<Input>();
+    const auto release = [](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    struct Case {
+        const char* name;
+        SDL_Keycode sym;
+        Key key;
+    };
+    const Case cases[] = {
+        {"Return", SDLK_RETURN, Key::Return},
+        {"keypad Enter", SDLK_KP_ENTER, Key::Return},
+        {"left Shift", SDLK_LSHIFT, Key::LeftShift},
+        {"right Shift", SDLK_RSHIFT, Key::RightShift},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.h.step();
+        w.key(c.sym);
+        w.h.step(2);  // read at the end of the first frame, seen in the second
+        EXPECT_TRUE(input.keyDown(c.key));
+        EXPECT_TRUE(input.keyHeld(c.key));
+        w.key(c.sym, true);
+        w.h.step(2);
+        EXPECT_FALSE(input.keyDown(c.key)) << "a held key's repeats are no new presses";
+        EXPECT_TRUE(input.keyHeld(c.key));
+        release(c.sym);
+        w.h.step(2);
+        EXPECT_FALSE(input.keyHeld(c.key));
+        EXPECT_FALSE(input.backKeyDown()) << "no back press";
+    }
+}
+
+TEST(InputKeys, APressAndAReleaseFedInOneFrameStillCountAsAPress) {
+    Harness h;
+    Input& input = h.engine().service<Input>();
+    input.pressKey(Key::Return);
+    input.releaseKey(Key::Return);
+    input.pressKey(Key::LeftShift);
+    h.step();
+    EXPECT_TRUE(input.keyDown(Key::Return));
+    EXPECT_FALSE(input.keyHeld(Key::Return));
+    EXPECT_TRUE(input.keyHeld(Key::LeftShift));
+    EXPECT_FALSE(input.keyHeld(Key::RightShift));
+    h.step();
+    EXPECT_FALSE(input.keyDown(Key::Return));
+    EXPECT_FALSE(input.keyDown(Key::LeftShift)) << "down only in its frame";
+    EXPECT_TRUE(input.keyHeld(Key::LeftShift));
 }

@@ -12,31 +12,17 @@
 #include "engine/render/TextLayout.h"
 #include "engine/ui/TextMeasurer.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::LogCapture;
 using testing_support::TempDir;
 
 namespace {
 
 // The estimate's advances: the line breaker must then reproduce the estimate exactly.
 float estimateAdvance(char32_t cp, float size, bool) { return cp < 0x80 ? size * 0.5f : size; }
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        log::setSink([](log::Level, std::string_view text, void* user) {
-            static_cast<LogCapture*>(user)->lines.emplace_back(text);
-        }, this);
-    }
-    ~LogCapture() { log::setSink(nullptr, nullptr); }
-    bool has(std::string_view part) const {
-        for (const auto& l : lines) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-};
 
 bool isEstimate(Engine& e) {
     return dynamic_cast<const EstimatedTextMeasurer*>(&e.service<TextMeasureService>().measurer()) != nullptr;
@@ -134,7 +120,7 @@ TEST(RenderTextLayout, WithoutAFontTheRendererSaysSoAndKeepsTheEstimate) {
     Renderer& r = h.engine().service<Renderer>();
     ASSERT_TRUE(r.open(o).ok()) << "pictures still draw without a font";
     EXPECT_FALSE(r.hasFont());
-    EXPECT_TRUE(logs.has("no CJK font found")) << "a clear line in the log";
+    EXPECT_TRUE(logs.contains("no CJK font found")) << "a clear line in the log";
     EXPECT_TRUE(isEstimate(h.engine()));
     h.step(2);  // texts are skipped, nothing breaks
 }

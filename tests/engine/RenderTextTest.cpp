@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasurer.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
@@ -35,9 +36,7 @@ struct Headless {
         const auto opened = renderer.open(o);
         EXPECT_TRUE(opened.ok()) << opened.error;
         EXPECT_TRUE(renderer.hasFont()) << "these tests need fonts-noto-cjk";
-        canvas = Object::create("canvas");
-        canvas->addComponent<RectTransform>()->stretchToFill();
-        canvas->addComponent<Canvas>();
+        canvas = testing_support::makeCanvas();
     }
     Texture frame() {
         h.step();
@@ -47,12 +46,7 @@ struct Headless {
     }
     // A text element with its bottom-left corner at (x, y).
     Text* text(Rect r, const std::string& content, float size = 28) {
-        Object* o = Object::create("text", canvas);
-        auto* rt = o->addComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->sizeDelta = {r.w, r.h};
-        rt->setAnchoredPosition({r.x, r.y});
-        Text* t = o->addComponent<Text>();
+        Text* t = testing_support::element(canvas, "text", r)->addComponent<Text>();
         t->text = content;
         t->fontSize = size;
         return t;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/device/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,31 +17,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::box;
+using testing_support::makeCanvas;
 
 namespace {
-
-Object* makeCanvas(const char* name, int order = 0, OverlayLayer layer = OverlayLayer::Normal, Object* parent = nullptr) {
-    Object* o = Object::create(name, parent);
-    o->addComponent<RectTransform>()->stretchToFill();
-    auto* c = o->addComponent<Canvas>();
-    c->sortingOrder = order;
-    c->overlayLayer = layer;
-    return o;
-}
-
-// An element with its bottom-left corner at (x, y) of its parent's rectangle.
-Object* box(Object* parent, const char* name, Rect r = {0, 0, 100, 100}) {
-    Object* o = Object::create(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = {r.w, r.h};
-    rt->setAnchoredPosition({r.x, r.y});
-    o->addComponent<Image>();
-    return o;
-}
 
 std::vector<std::string> names(const std::vector<DrawItem>& items) {
     std::vector<std::string> out;
@@ -56,6 +40,26 @@ const DrawItem* find(const std::vector<DrawItem>& items, const std::string& name
 }
 
 using Names = std::vector<std::string>;
+
+// A full-screen particle layer as the story stage makes one: its own canvas
+// with its own order, and an emitter that waits for a burst.
+ParticleEmitter* particleLayer(Object* parent, const char* name, int order) {
+    Object* o = Object::create(name, parent);
+    o->addComponent<RectTransform>()->stretchToFill();
+    auto* c = o->addComponent<Canvas>();
+    c->overrideSorting = true;
+    c->sortingOrder = order;
+    auto* e = o->addComponent<ParticleEmitter>();
+    e->stop();
+    e->setLifetime(10);
+    ParticleLook look;
+    look.area = {-300, -500, 600, 1000};
+    look.sizeMin = {2, 30};
+    look.sizeMax = {4, 60};
+    look.startColor = {0.8f, 0.9f, 1, 0.6f};
+    e->setLook(look);
+    return e;
+}
 
 }  // namespace
 
@@ -236,4 +240,72 @@ TEST(UiDrawList, TextsAndRawImagesCarryWhatTheRendererNeeds) {
     EXPECT_EQ(items[1].kind, DrawKind::RawImage);
     EXPECT_EQ(items[1].texture, raw->texture);
     EXPECT_EQ(items[1].uv, (Rect{0.25f, 0.25f, 0.5f, 0.5f}));
+}
+
+TEST(UiDrawList, EveryLiveParticleIsAQuadAtItsPlaceInItsCanvasOrder) {
+    for (const bool textured : {true, false}) {
+        SCOPED_TRACE(textured ? "with a picture" : "plain");
+        Harness h;
+        Object* stage = makeCanvas("stage");
+        box(stage, "bg", {0, 0, 720, 1280});
+        ParticleEmitter* rain = particleLayer(stage, "rain", 120);
+        rain->object().addComponent<CanvasGroup>()->alpha = 0.5f;
+        box(&rain->object(), "over-rain");
+        box(makeCanvas("front", 151), "front-item");
+        if (textured) rain->setTexture(std::make_shared<Texture>(4, 16, "rain_drop01"));
+        rain->emit(6);
+
+        const auto items = collectDrawList(h.engine());
+        EXPECT_EQ(names(items), (Names{"bg", "rain", "rain", "rain", "rain", "rain", "rain", "over-rain", "front-item"}));
+        ASSERT_EQ(items.size(), 9u);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const DrawItem& d = items[size_t(1 + i)];
+            const Particle& p = rain->particles()[size_t(i)];
+            EXPECT_EQ(d.kind, DrawKind::Image);
+            // The layer's own space has its origin at the centre of the screen.
+            const Vec2 centre = d.world.apply(d.rect.center());
+            EXPECT_NEAR(centre.x, 360 + p.position.x, 1e-3);
+            EXPECT_NEAR(centre.y, 640 + p.position.y, 1e-3);
+            EXPECT_EQ((Vec2{d.rect.w, d.rect.h}), rain->sizeOf(p));
+            EXPECT_FLOAT_EQ(d.color.b, 1);
+            EXPECT_FLOAT_EQ(d.color.a, 0.3f) << "the layer's group alpha counts";
+            EXPECT_EQ(d.texture, rain->texture());
+            EXPECT_EQ(d.uv, (Rect{0, 0, 1, 1}));
+            EXPECT_EQ(d.sortingOrder, 120);
+        }
+
+        // "FRONT" puts the layer above the other canvas.
+        rain->object().getComponent<Canvas>()->sortingOrder = 160;
+        EXPECT_EQ(names(collectDrawList(h.engine())),
+                  (Names{"bg", "front-item", "rain", "rain", "rain", "rain", "rain", "rain", "over-rain"}));
+    }
+}
+
+TEST(UiDrawList, ParticlesOfAHiddenLayerAreNotDrawn) {
+    struct Case {
+        const char* name;
+        void (*hide)(ParticleEmitter&);
+    };
+    const Case cases[] = {
+        {"layer inactive", [](ParticleEmitter& e) { e.object().setActive(false); }},
+        {"its canvas disabled", [](ParticleEmitter& e) { e.object().getComponent<Canvas>()->setEnabled(false); }},
+        {"emitter disabled", [](ParticleEmitter& e) { e.setEnabled(false); }},
+        {"stage hidden above it", [](ParticleEmitter& e) { e.object().parent()->setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Object* stage = makeCanvas("stage");
+        ParticleEmitter* rain = particleLayer(stage, "rain", 120);
+        rain->emit(5);
+        ASSERT_EQ(collectDrawList(h.engine()).size(), 5u);
+        c.hide(*rain);
+        EXPECT_EQ(collectDrawList(h.engine()).size(), 0u);
+    }
+
+    Harness h;
+    auto* loose = Object::create("loose")->addComponent<ParticleEmitter>();
+    loose->emit(5);
+    EXPECT_EQ(collectDrawList(h.engine()).size(), 0u) << "only what sits under a canvas is drawn";
 }

@@ -18,30 +18,16 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::box;
+using testing_support::makeCanvas;
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Object* makeCanvas(const char* name, int order = 0) {
-    Object* o = Object::create(name);
-    o->addComponent<RectTransform>();
-    o->addComponent<Canvas>()->sortingOrder = order;
-    return o;
-}
-
-Object* box(Object* parent, const char* name, Rect r) {
-    Object* o = Object::create(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = {r.w, r.h};
-    rt->setAnchoredPosition({r.x, r.y});
-    o->addComponent<Image>();
-    return o;
-}
 
 Button* button(Object* parent, const char* name, Rect r, int* clicks) {
     Object* o = box(parent, name, r);

@@ -8,9 +8,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::makeCanvas;
 
 namespace {
 
@@ -34,13 +36,6 @@ RectTransform* place(Object* o, const Placement& p) {
     o->setLocalScale({p.scale.x, p.scale.y, 1});
     o->setLocalEulerAngles({0, 0, p.rotation});
     return rt;
-}
-
-Object* makeCanvas() {
-    Object* c = Object::create("canvas");
-    c->addComponent<RectTransform>();
-    c->addComponent<Canvas>();
-    return c;
 }
 
 void expectRect(const Rect& got, const Rect& want) {

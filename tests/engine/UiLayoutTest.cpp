@@ -13,28 +13,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::element;
+using testing_support::makeCanvas;
 
 namespace {
-
-Object* makeCanvas() {
-    Object* o = Object::create("canvas");
-    o->addComponent<RectTransform>();
-    o->addComponent<Canvas>();
-    return o;
-}
-
-// Bottom-left corner at (x, y) of the parent's rectangle.
-Object* box(Object* parent, const char* name, Rect r) {
-    Object* o = Object::create(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = {r.w, r.h};
-    rt->setAnchoredPosition({r.x, r.y});
-    return o;
-}
 
 Rect bounds(Object* o) { return o->getComponent<RectTransform>()->worldBounds(); }
 
@@ -42,15 +28,15 @@ Rect bounds(Object* o) { return o->getComponent<RectTransform>()->worldBounds();
 
 TEST(UiLayout, VerticalGroupStacksActiveChildrenAndSkipsInactiveOnes) {
     Harness h;
-    Object* panel = box(makeCanvas(), "panel", {0, 0, 300, 600});
+    Object* panel = element(makeCanvas(), "panel", {0, 0, 300, 600});
     auto* g = panel->addComponent<VerticalLayoutGroup>();
     g->padding = {5, 5, 10, 0};
     g->spacing = 20;
     g->controlChildWidth = true;
     g->forceExpandWidth = true;
-    Object* a = box(panel, "a", {0, 0, 10, 100});
-    Object* b = box(panel, "b", {0, 0, 10, 50});
-    Object* c = box(panel, "c", {0, 0, 10, 80});
+    Object* a = element(panel, "a", {0, 0, 10, 100});
+    Object* b = element(panel, "b", {0, 0, 10, 50});
+    Object* c = element(panel, "c", {0, 0, 10, 80});
     b->setActive(false);
     h.step();
     EXPECT_EQ(bounds(a), (Rect{5, 490, 290, 100}));
@@ -68,12 +54,12 @@ TEST(UiLayout, VerticalGroupStacksActiveChildrenAndSkipsInactiveOnes) {
 
 TEST(UiLayout, HorizontalGroupAlignsItsRowInTheMiddle) {
     Harness h;
-    Object* panel = box(makeCanvas(), "panel", {0, 0, 400, 100});
+    Object* panel = element(makeCanvas(), "panel", {0, 0, 400, 100});
     auto* g = panel->addComponent<HorizontalLayoutGroup>();
     g->spacing = 10;
     g->childAlignment = Alignment::MiddleCenter;
     std::vector<Object*> kids;
-    for (const char* n : {"a", "b", "c"}) kids.push_back(box(panel, n, {0, 0, 50, 40}));
+    for (const char* n : {"a", "b", "c"}) kids.push_back(element(panel, n, {0, 0, 50, 40}));
     rebuildLayout(*panel);
     EXPECT_EQ(bounds(kids[0]), (Rect{115, 30, 50, 40}));
     EXPECT_EQ(bounds(kids[2]), (Rect{235, 30, 50, 40}));
@@ -94,12 +80,12 @@ TEST(UiLayout, ForceExpandSharesTheFreeRoomAlongTheRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
-        Object* panel = box(makeCanvas(), "panel", {0, 0, 300, 40});
+        Object* panel = element(makeCanvas(), "panel", {0, 0, 300, 40});
         auto* g = panel->addComponent<HorizontalLayoutGroup>();
         g->forceExpandWidth = true;
         g->controlChildWidth = c.control;
-        Object* a = box(panel, "a", {0, 0, 50, 40});
-        Object* b = box(panel, "b", {0, 0, 50, 40});
+        Object* a = element(panel, "a", {0, 0, 50, 40});
+        Object* b = element(panel, "b", {0, 0, 50, 40});
         if (c.control) {
             // Controlled children take their preferred size first: a 50-wide sprite.
             auto sprite = std::make_shared<Sprite>("s", std::make_shared<Texture>(50, 40));
@@ -114,14 +100,14 @@ TEST(UiLayout, ForceExpandSharesTheFreeRoomAlongTheRow) {
 
 TEST(UiLayout, GridFillsRowsFromTheTopLeft) {
     Harness h;
-    Object* panel = box(makeCanvas(), "panel", {0, 0, 400, 400});
+    Object* panel = element(makeCanvas(), "panel", {0, 0, 400, 400});
     auto* g = panel->addComponent<GridLayoutGroup>();
     g->cellSize = {100, 50};
     g->spacing = {10, 5};
     g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     g->constraintCount = 3;
     std::vector<Object*> kids;
-    for (int i = 0; i < 5; ++i) kids.push_back(box(panel, "cell", {0, 0, 1, 1}));
+    for (int i = 0; i < 5; ++i) kids.push_back(element(panel, "cell", {0, 0, 1, 1}));
     rebuildLayout(*panel);
     EXPECT_EQ(bounds(kids[0]), (Rect{0, 350, 100, 50}));
     EXPECT_EQ(bounds(kids[2]), (Rect{220, 350, 100, 50}));
@@ -136,7 +122,7 @@ TEST(UiLayout, GridFillsRowsFromTheTopLeft) {
 
 TEST(UiLayout, ContentSizeFitterGrowsAListToItsRows) {
     Harness h;
-    Object* list = box(makeCanvas(), "list", {0, 0, 300, 10});
+    Object* list = element(makeCanvas(), "list", {0, 0, 300, 10});
     auto* rt = list->getComponent<RectTransform>();
     rt->pivot = {0, 1};
     rt->setAnchoredPosition({0, 1000});
@@ -144,8 +130,8 @@ TEST(UiLayout, ContentSizeFitterGrowsAListToItsRows) {
     g->padding = {0, 0, 10, 30};
     g->spacing = 5;
     list->addComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    for (int i = 0; i < 3; ++i) box(list, "row", {0, 0, 300, 100});
-    Object* hidden = box(list, "hidden", {0, 0, 300, 100});
+    for (int i = 0; i < 3; ++i) element(list, "row", {0, 0, 300, 100});
+    Object* hidden = element(list, "hidden", {0, 0, 300, 100});
     hidden->setActive(false);
     rebuildLayout(*list);
     EXPECT_FLOAT_EQ(rt->rect().h, 10 + 100 * 3 + 5 * 2 + 30);
@@ -154,11 +140,11 @@ TEST(UiLayout, ContentSizeFitterGrowsAListToItsRows) {
 
 TEST(UiLayout, WrappedTextTakesTheHeightItsGroupsWidthGivesIt) {
     Harness h;
-    Object* column = box(makeCanvas(), "column", {0, 0, 200, 800});
+    Object* column = element(makeCanvas(), "column", {0, 0, 200, 800});
     auto* g = column->addComponent<VerticalLayoutGroup>();
     g->controlChildWidth = g->controlChildHeight = true;
     g->forceExpandWidth = true;
-    Object* label = box(column, "label", {0, 0, 10, 10});
+    Object* label = element(column, "label", {0, 0, 10, 10});
     auto* t = label->addComponent<Text>();
     t->fontSize = 20;
     t->text = "中文中文中文中文中文中文";  // 12 characters, 10 to a 200-wide line
@@ -171,7 +157,7 @@ TEST(UiLayout, WrappedTextTakesTheHeightItsGroupsWidthGivesIt) {
 
 TEST(UiLayout, FitterSizesATextToItsWidth) {
     Harness h;
-    Object* label = box(makeCanvas(), "label", {0, 0, 1, 1});
+    Object* label = element(makeCanvas(), "label", {0, 0, 1, 1});
     auto* t = label->addComponent<Text>();
     t->fontSize = 20;
     t->text = "abcd 中";
@@ -183,11 +169,11 @@ TEST(UiLayout, FitterSizesATextToItsWidth) {
 
 TEST(UiLayout, AChildAddedInCodeIsPlacedByRebuildLayoutAtOnce) {
     Harness h;
-    Object* panel = box(makeCanvas(), "panel", {0, 0, 300, 300});
+    Object* panel = element(makeCanvas(), "panel", {0, 0, 300, 300});
     panel->addComponent<VerticalLayoutGroup>();
-    box(panel, "first", {0, 0, 300, 100});
+    element(panel, "first", {0, 0, 300, 100});
     h.step();
-    Object* second = box(panel, "second", {0, 0, 300, 100});
+    Object* second = element(panel, "second", {0, 0, 300, 100});
     EXPECT_EQ(bounds(second), (Rect{0, 0, 300, 100})) << "not placed yet";
     rebuildLayout(*panel);
     EXPECT_EQ(bounds(second), (Rect{0, 100, 300, 100}));

@@ -13,21 +13,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::box;
+using testing_support::makeCanvas;
 
 namespace {
-
-Object* box(Object* parent, const char* name, Rect r) {
-    Object* o = Object::create(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = {r.w, r.h};
-    rt->setAnchoredPosition({r.x, r.y});
-    o->addComponent<Image>();
-    return o;
-}
 
 // A 400 x 400 view at the bottom-left of the screen over a 400 x height list
 // that hangs from the view's top.
@@ -39,9 +32,7 @@ struct List {
     ScrollRect* scroll;
 
     explicit List(float height) {
-        canvas = Object::create("canvas");
-        canvas->addComponent<RectTransform>();
-        canvas->addComponent<Canvas>();
+        canvas = makeCanvas();
         view = box(canvas, "view", {0, 0, 400, 400});
         view->addComponent<RectMask2D>();
         Object* c = Object::create("content", view);

@@ -21,30 +21,16 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "tests/support/Harness.h"
+#include "tests/support/UiBuilders.h"
 
 using namespace eng;
 using testing_support::Harness;
+using testing_support::box;
+using testing_support::makeCanvas;
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Object* makeCanvas() {
-    Object* o = Object::create("canvas");
-    o->addComponent<RectTransform>();
-    o->addComponent<Canvas>();
-    return o;
-}
-
-Object* box(Object* parent, const char* name, Rect r) {
-    Object* o = Object::create(name, parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-    rt->sizeDelta = {r.w, r.h};
-    rt->setAnchoredPosition({r.x, r.y});
-    o->addComponent<Image>();
-    return o;
-}
 
 InputField* field(Object* parent) {
     Object* o = box(parent, "field", {0, 0, 300, 80});

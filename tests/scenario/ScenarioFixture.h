@@ -15,36 +15,11 @@
 #include "server/DeEncode.h"
 #include "shell/FileManager.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 namespace scenario_test {
 
-// Every line logged while it lives.
-struct LogCapture {
-    struct Line {
-        eng::log::Level level;
-        std::string text;
-    };
-    std::vector<Line> lines;
-
-    LogCapture() {
-        eng::log::setEnabled(true);
-        eng::log::setSink(&LogCapture::sink, this);
-    }
-    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
-    static void sink(eng::log::Level level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->lines.push_back({level, std::string(text)});
-    }
-    bool has(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.text == text) return true;
-        return false;
-    }
-    bool contains(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.text.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
+using LogCapture = testing_support::LogCapture;
 
 // The data-file envelope around a text, under the build's data-file key.
 inline std::string encrypt(std::string_view plain) {

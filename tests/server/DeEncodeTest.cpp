@@ -12,29 +12,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using Bytes = DeEncode::Bytes;
 using Compression = DeEncode::Compression;
 using Error = DeEncode::Error;
+using testing_support::LogCapture;
 
 namespace {
 
 Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 std::string textOf(const Bytes& b) { return std::string(b.begin(), b.end()); }
-
-// Records what the code under test writes to the log.
-class LogCapture {
-public:
-    LogCapture() { eng::log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
-    const std::vector<std::string>& lines() const { return m_lines; }
-
-private:
-    static void sink(eng::log::Level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->m_lines.emplace_back(text);
-    }
-    std::vector<std::string> m_lines;
-};
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -462,9 +450,9 @@ TEST(DeEncodeAes, WrongKeyIsALoggedCipherFailureApartFromTextThatIsNotBase64) {
     // A wrong key passes the padding check about once in 256 keys; this one does not.
     auto wrongKey = DeEncode::Decrypt(sealed, otherKey, kTestIv);
     EXPECT_EQ(wrongKey.error, Error::Cipher);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].rfind("A Cryptographic error occurred: ", 0), 0u) << log.lines()[0];
-    EXPECT_EQ(log.lines()[0].find(otherKey), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text.rfind("A Cryptographic error occurred: ", 0), 0u) << log.lines[0].text;
+    EXPECT_EQ(log.lines[0].text.find(otherKey), std::string::npos);
 
     auto notBase64 = DeEncode::Decrypt("this is { not base64 }", kTestKey, kTestIv);
     EXPECT_EQ(notBase64.error, Error::NotBase64);
@@ -472,7 +460,7 @@ TEST(DeEncodeAes, WrongKeyIsALoggedCipherFailureApartFromTextThatIsNotBase64) {
     EXPECT_EQ(partBlock.error, Error::Cipher);
     auto nothing = DeEncode::Decrypt("", kTestKey, kTestIv);
     EXPECT_EQ(nothing.error, Error::Cipher);
-    EXPECT_EQ(log.lines().size(), 3u) << "only the cipher failures are logged";
+    EXPECT_EQ(log.lines.size(), 3u) << "only the cipher failures are logged";
 
     for (const auto& text : {sealed, std::string("not base64!"), std::string()}) {
         EXPECT_FALSE(DeEncode::TryDecrypt(text, otherKey, kTestIv));
@@ -496,7 +484,7 @@ TEST(DeEncodeAes, KeyOrIvOfTheWrongSizeIsACipherFailure) {
         EXPECT_EQ(DeEncode::EncryptString("x", c.key, c.iv).error, Error::Cipher);
         EXPECT_EQ(DeEncode::Decrypt("AAAAAAAAAAAAAAAAAAAAAA==", c.key, c.iv).error, Error::Cipher);
     }
-    EXPECT_EQ(log.lines().size(), 6u);
+    EXPECT_EQ(log.lines.size(), 6u);
 }
 
 TEST(DeEncodeAes, ByteOrderMarkAtTheStartOfThePlainTextIsDropped) {

@@ -18,41 +18,18 @@
 #include "server/ServerUiHooks.h"
 #include "server/ServerUtil.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 #include "tools/standin/StandinServer.h"
 
 namespace server_test {
 
 using Json = nlohmann::json;
+using testing_support::LogCapture;
 
 // Runs routines for a test; the tests own nothing else in the scene.
 class RoutineHost final : public eng::Component {
 public:
     ENG_COMPONENT(RoutineHost)
-};
-
-// Records what the code under test writes to the log.
-class LogCapture {
-public:
-    LogCapture() { eng::log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
-    const std::vector<std::string>& lines() const { return m_lines; }
-    bool contains(std::string_view part) const {
-        for (const auto& l : m_lines) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    size_t count(std::string_view part) const {
-        size_t n = 0;
-        for (const auto& l : m_lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-
-private:
-    static void sink(eng::log::Level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->m_lines.emplace_back(text);
-    }
-    std::vector<std::string> m_lines;
 };
 
 // The dialog service as the shell gives it to the server: one connection-

@@ -482,7 +482,8 @@ TEST(Transport, NeverLogsTheSessionTokensOrBody) {
     ASSERT_TRUE(session);
     const auto sent = w.requestsOf("Echo");
     ASSERT_EQ(sent.size(), 1u);
-    for (const auto& line : log.lines()) {
+    for (const auto& entry : log.lines) {
+        const std::string& line = entry.text;
         EXPECT_EQ(line.find(session->ID), std::string::npos) << line;
         EXPECT_EQ(line.find(session->Key), std::string::npos) << line;
         EXPECT_EQ(line.find("secret-login-token"), std::string::npos) << line;

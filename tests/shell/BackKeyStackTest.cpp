@@ -14,32 +14,17 @@
 #include "shell/AndroidBackManager.h"
 #include "shell/loading_manager.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
 
 using eng::Button;
 using eng::Handle;
 using eng::Object;
 using testing_support::Harness;
+using testing_support::LogCapture;
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-class LogCapture {
-public:
-    LogCapture() { eng::log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
-    bool contains(std::string_view part) const {
-        for (const auto& l : m_lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static void sink(eng::log::Level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->m_lines.emplace_back(text);
-    }
-    Lines m_lines;
-};
 
 // A running engine with the stack, a record of what the back key did and a
 // quit question that only counts how often it was asked.

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Templates.h"
-#include "engine/image/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
@@ -16,33 +13,22 @@
 #include "shell/loading_manager.h"
 #include "shell/neighbours/WindowPopupHunt.h"
 #include "tests/shell/DialogFixture.h"
+#include "tests/support/Screenshot.h"
 
 using namespace dialog_test;
+using testing_support::near;
+using testing_support::pixelAt;
+using testing_support::Rgb;
+using testing_support::rgbOf;
 
 namespace {
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-Rgb rgbOf(eng::Color c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
-
-bool near(Rgb a, Rgb b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 
 // Dialogs drawn into memory; with MURKLE_SCREENSHOT_DIR set each picture is
 // also written there, for a person to look at.
 struct ScreenStage : DialogStage {
-    eng::Renderer& renderer = engine().service<eng::Renderer>();
-    std::filesystem::path outDir;
+    eng::Renderer& renderer = testing_support::openHeadless(engine());
 
     ScreenStage() {
-        eng::Renderer::Options o;
-        o.mode = eng::Renderer::Mode::Headless;
-        const auto opened = renderer.open(o);
-        EXPECT_TRUE(opened.ok()) << opened.error;
-        if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR")) outDir = dir;
         // A page behind the dialogs, as in the game.
         eng::shapes::Page page = eng::shapes::makePage(nullptr, "page");
         eng::shapes::makeHeaderBar(*page.root, "My Page");
@@ -52,16 +38,7 @@ struct ScreenStage : DialogStage {
     eng::Texture shot(const std::string& name) {
         // The pop-in takes seven frames.
         step(8);
-        auto frame = renderer.readFrame();
-        EXPECT_TRUE(frame);
-        if (!frame) return eng::Texture(1, 1);
-        if (!outDir.empty()) eng::writePngFile(*frame, outDir / (name + ".png"));
-        return *frame;
-    }
-    static Rgb pixel(const eng::Texture& t, eng::Vec2 p) {
-        const int x = int(p.x), y = t.height - 1 - int(p.y);
-        const uint8_t* px = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
-        return {px[0], px[1], px[2]};
+        return testing_support::readScreenshot(renderer, name);
     }
     // A point inside the panel, clear of its texts and buttons.
     static eng::Vec2 panelPoint(Object* panel) {
@@ -80,9 +57,9 @@ TEST(DialogScreenshot, TheRetryDialogDrawsAboveTheLoadingOverlayAndNormalDialogs
     s.setting(Kind::small).GetTotalRoot()->setLocalPosition({0, 400, 0});
     const eng::Texture frame = s.shot("retry_over_loading");
     const Rgb panel = rgbOf(eng::shapes::kPanelColor);
-    EXPECT_TRUE(near(s.pixel(frame, s.panelPoint(s.setting(Kind::small_popUp_super).GetTotalRoot())), panel))
+    EXPECT_TRUE(near(pixelAt(frame, s.panelPoint(s.setting(Kind::small_popUp_super).GetTotalRoot())), panel))
         << "the top-most dialog is not dimmed by the overlay";
-    const Rgb below = s.pixel(frame, s.panelPoint(s.setting(Kind::small).GetTotalRoot()));
+    const Rgb below = pixelAt(frame, s.panelPoint(s.setting(Kind::small).GetTotalRoot()));
     EXPECT_LT(below.r + below.g + below.b, panel.r + panel.g + panel.b - 20) << "the overlay covers a normal dialog";
 }
 
@@ -138,9 +115,9 @@ TEST(DialogScreenshot, EveryStockDialogShowsItsPanelOverTheShade) {
         const eng::Texture frame = s.shot(shot.name);
         ASSERT_TRUE(s.shown(shot.kind));
         Object* total = s.setting(shot.kind).GetTotalRoot();
-        EXPECT_TRUE(near(s.pixel(frame, s.panelPoint(total)), panel));
+        EXPECT_TRUE(near(pixelAt(frame, s.panelPoint(total)), panel));
         // The shade darkens the page around the panel.
-        const Rgb corner = s.pixel(frame, {4, 640});
+        const Rgb corner = pixelAt(frame, {4, 640});
         EXPECT_LT(corner.r + corner.g + corner.b, 3 * 20);
     }
 
@@ -149,7 +126,7 @@ TEST(DialogScreenshot, EveryStockDialogShowsItsPanelOverTheShade) {
     ASSERT_TRUE(hunt);
     hunt->Show();
     const eng::Texture frame = s.shot("window_hunt");
-    EXPECT_TRUE(near(s.pixel(frame, s.panelPoint(&hunt->root->object())), panel));
+    EXPECT_TRUE(near(pixelAt(frame, s.panelPoint(&hunt->root->object())), panel));
 }
 
 }  // namespace

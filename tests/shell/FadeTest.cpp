@@ -18,29 +18,15 @@
 #include "shell/fade_controller.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/UiBuilders.h"
 
 using eng::Color;
 using eng::Object;
 using testing_support::Harness;
+using testing_support::LogCapture;
 
 namespace {
-
-class LogCapture {
-public:
-    LogCapture() { eng::log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
-    bool contains(std::string_view part) const {
-        for (const auto& l : m_lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static void sink(eng::log::Level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->m_lines.emplace_back(text);
-    }
-    std::vector<std::string> m_lines;
-};
 
 // A home scene: a page with a button and the fade image above it. The frame
 // length is exact in binary, so one second is exactly kFramesPerSecond frames.
@@ -48,19 +34,12 @@ struct Stage {
     static constexpr int kFramesPerSecond = 64;
     Harness h{1.0 / kFramesPerSecond};
     Object* fadeRoot = nullptr;
-    Object* pageButton = nullptr;
-    int pageClicks = 0;
+    testing_support::TappablePage page;
     int callbacks = 0;
     Object* calledWith = nullptr;
 
     explicit Stage(bool withFadeImage = true) {
-        Object* page = Object::create("page");
-        page->addComponent<eng::RectTransform>();
-        page->addComponent<eng::Canvas>();
-        pageButton = Object::create("button", page);
-        pageButton->addComponent<eng::RectTransform>()->sizeDelta = {200, 100};
-        pageButton->addComponent<eng::Image>();
-        pageButton->addComponent<eng::Button>()->onClick.add([this] { ++pageClicks; });
+        page.build();
         if (!withFadeImage) return;
         auto& templates = h.engine().service<eng::Templates>();
         registerLoadingTemplates(templates);
@@ -76,12 +55,7 @@ struct Stage {
     eng::Image& image() const { return *fade_controller::instance()->image(); }
     int alpha255() const { return int(std::lround(image().color.a * 255)); }
     bool catches() const { return image().raycastTarget; }
-    bool tapReachesPage() {
-        const int before = pageClicks;
-        eng::scriptedTap(h.engine(), *pageButton);
-        h.step(2);
-        return pageClicks > before;
-    }
+    bool tapReachesPage() { return page.tapReaches(h, 2); }
 };
 
 TEST(Fade, PageFadeInHoldsBlackForASecondThenClearsOverTwentySevenFrames) {

@@ -13,37 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
 #include "shell/AssetLookup.h"
+#include "tests/support/LogCapture.h"
 
 namespace shell_test {
 
-// Every line logged while it lives.
-struct LogCapture {
-    struct Line {
-        eng::log::Level level;
-        std::string text;
-    };
-    std::vector<Line> lines;
-
-    LogCapture() {
-        eng::log::setEnabled(true);
-        eng::log::setSink(&LogCapture::sink, this);
-    }
-    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
-    static void sink(eng::log::Level level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->lines.push_back({level, std::string(text)});
-    }
-    bool has(const std::string& text, eng::log::Level level) const {
-        for (const auto& l : lines)
-            if (l.text == text && l.level == level) return true;
-        return false;
-    }
-    bool contains(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.text.find(part) != std::string::npos) return true;
-        return false;
-    }
-    void clear() { lines.clear(); }
-};
+using LogCapture = testing_support::LogCapture;
 
 inline std::vector<uint8_t> pngBytes(int w, int h) {
     eng::Texture t(w, h);

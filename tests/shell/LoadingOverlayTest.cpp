@@ -28,39 +28,24 @@
 #include "shell/loading_text_manager.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/UiBuilders.h"
 
 using eng::Color;
 using eng::Object;
 using testing_support::Harness;
+using testing_support::LogCapture;
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-class LogCapture {
-public:
-    LogCapture() { eng::log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { eng::log::setSink(nullptr, nullptr); }
-    bool contains(std::string_view part) const {
-        for (const auto& l : m_lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    static void sink(eng::log::Level, std::string_view text, void* user) {
-        static_cast<LogCapture*>(user)->m_lines.emplace_back(text);
-    }
-    Lines m_lines;
-};
 
 // An engine with the overlay's templates and a page with one button under it.
 struct Stage {
     Harness h{1.0 / 64};
     loading_manager* loading = nullptr;
     AndroidBackManager* back = nullptr;
-    Object* pageButton = nullptr;
-    int pageClicks = 0;
+    testing_support::TappablePage page;
     Lines backRan;
 
     explicit Stage(bool withTemplates = true) {
@@ -69,15 +54,7 @@ struct Stage {
         loading = loading_manager::GetInstance();
         back = AndroidBackManager::instance();
 
-        Object* page = Object::create("page");
-        page->addComponent<eng::RectTransform>();
-        page->addComponent<eng::Canvas>();
-        pageButton = Object::create("button", page);
-        auto* rt = pageButton->addComponent<eng::RectTransform>();
-        rt->sizeDelta = {200, 100};
-        pageButton->addComponent<eng::Image>();
-        pageButton->addComponent<eng::Button>()->onClick.add([this] { ++pageClicks; });
-        back->Push_withCall(page, [this] { backRan.push_back("page"); });
+        back->Push_withCall(page.build(), [this] { backRan.push_back("page"); });
     }
 
     Object* overlay() const { return loading->loadOBJ_instance.get(); }
@@ -88,12 +65,7 @@ struct Stage {
         h.step();
     }
     // True when a tap on the page's button reached it.
-    bool tapReachesPage() {
-        const int before = pageClicks;
-        eng::scriptedTap(h.engine(), *pageButton);
-        h.step(3);
-        return pageClicks > before;
-    }
+    bool tapReachesPage() { return page.tapReaches(h, 3); }
 };
 
 TEST(LoadingOverlay, TwoStartsAndOneDoneEndTheLoading) {

@@ -1,58 +1,31 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
-#include "engine/image/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/Screenshot.h"
 
 using namespace page_test;
+using testing_support::near;
+using testing_support::pixelAt;
+using testing_support::Rgb;
+using testing_support::rgbOf;
 
 namespace {
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    int sum() const { return r + g + b; }
-};
-
-Rgb rgbOf(eng::Color c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
-
-bool near(Rgb a, Rgb b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 
 // The header and the footer on a page, drawn into memory; with
 // MURKLE_SCREENSHOT_DIR set the picture is also written there, for a person
 // to look at.
 struct BarsScreen : PageStage {
-    eng::Renderer& renderer = engine().service<eng::Renderer>();
-    std::filesystem::path outDir;
-
-    BarsScreen() {
-        eng::Renderer::Options o;
-        o.mode = eng::Renderer::Mode::Headless;
-        const auto opened = renderer.open(o);
-        EXPECT_TRUE(opened.ok()) << opened.error;
-        if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR")) outDir = dir;
-    }
+    eng::Renderer& renderer = testing_support::openHeadless(engine());
 
     eng::Texture shot(const std::string& name) {
         step(16);
-        auto frame = renderer.readFrame();
-        EXPECT_TRUE(frame);
-        if (!frame) return eng::Texture(1, 1);
-        if (!outDir.empty()) eng::writePngFile(*frame, outDir / (name + ".png"));
-        return *frame;
-    }
-    static Rgb pixel(const eng::Texture& t, eng::Vec2 p) {
-        const int x = int(p.x), y = t.height - 1 - int(p.y);
-        const uint8_t* px = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
-        return {px[0], px[1], px[2]};
+        return testing_support::readScreenshot(renderer, name);
     }
     static eng::Rect bounds(eng::Object* o) { return o->getComponent<eng::RectTransform>()->worldBounds(); }
     // The brightest pixel inside the rectangle: text or an icon shows up there.
@@ -60,7 +33,7 @@ struct BarsScreen : PageStage {
         Rgb best;
         for (int y = int(r.y) + 1; y < int(r.y + r.h) - 1; ++y)
             for (int x = int(r.x) + 1; x < int(r.x + r.w) - 1; ++x)
-                if (Rgb p = pixel(t, {float(x), float(y)}); p.sum() > best.sum()) best = p;
+                if (Rgb p = pixelAt(t, {float(x), float(y)}); p.sum() > best.sum()) best = p;
         return best;
     }
 };
@@ -87,7 +60,7 @@ TEST(PageScreenshot, HeaderAndFooterShowThePlayerAndTheFiveButtons) {
     const eng::Rect header = s.bounds(&bars.header->object());
     EXPECT_EQ(header.y + header.h, eng::kReferenceHeight) << "across the top";
     EXPECT_EQ(header.h, kPageHeaderHeight);
-    EXPECT_TRUE(near(s.pixel(frame, {header.x + 360, header.y + 4}), bar)) << "the bar's own colour between rows";
+    EXPECT_TRUE(near(pixelAt(frame, {header.x + 360, header.y + 4}), bar)) << "the bar's own colour between rows";
     const eng::Rect footer = s.bounds(&bars.footer->object());
     EXPECT_EQ(footer.y, 0.f) << "across the bottom";
 
@@ -102,7 +75,7 @@ TEST(PageScreenshot, HeaderAndFooterShowThePlayerAndTheFiveButtons) {
     for (size_t i = 0; i < gauge->childCount(); ++i) {
         SCOPED_TRACE(i);
         const eng::Rect pip = s.bounds(gauge->child(i));
-        const Rgb seen = s.pixel(frame, {pip.x + pip.w / 2, pip.y + pip.h / 2});
+        const Rgb seen = pixelAt(frame, {pip.x + pip.w / 2, pip.y + pip.h / 2});
         EXPECT_TRUE(near(seen, rgbOf(i < 3 ? bars.header->gaugeOnColor : bars.header->gaugeOffColor)));
     }
 
@@ -142,8 +115,8 @@ TEST(PageScreenshot, StoryPageTitleFitsAndTheMiniGameButtonDimsWithoutCharmPoint
     EXPECT_LE(title->preferredWidth(), s.bounds(&title->object()).w) << "one line in its box";
     const eng::Rect quiz = s.bounds(s.find("footer_appealTime")->findChild("icon"));
     const eng::Rect home = s.bounds(s.find("footer_home")->findChild("icon"));
-    const Rgb dimmed = s.pixel(frame, {quiz.x + quiz.w / 2, quiz.y + quiz.h / 2});
-    const Rgb lit = s.pixel(frame, {home.x + home.w / 2, home.y + home.h / 2});
+    const Rgb dimmed = pixelAt(frame, {quiz.x + quiz.w / 2, quiz.y + quiz.h / 2});
+    const Rgb lit = pixelAt(frame, {home.x + home.w / 2, home.y + home.h / 2});
     EXPECT_LT(dimmed.sum(), rgbOf(eng::Color{0.98f, 0.78f, 0.22f, 1}).sum() - 60) << "the disabled look";
     EXPECT_GT(lit.sum(), 500);
 }

@@ -3,9 +3,9 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <memory>
 
 #include "engine/core/Log.h"
 
@@ -15,8 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using Outcome = ContentRequest::Outcome;
 
-// The content server is for this machine only; nothing else may reach it.
-constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kServedFolders[] = {"Bundle", "Table", "Data"};
 // Larger than any content file; a bigger one is not sent whole from memory.
 constexpr uintmax_t kMaxFileBytes = uintmax_t(1) << 30;
@@ -124,7 +122,9 @@ ContentServer::ContentServer(fs::path root, bool logRequests) : m_root(std::move
 
 ContentServer::~ContentServer() { stop(); }
 
-std::string ContentServer::baseUrl() const { return "http://" + std::string(kLoopback) + ":" + std::to_string(m_port); }
+std::string ContentServer::baseUrl() const {
+    return "http://" + std::string(LoopbackListener::kAddress) + ":" + std::to_string(port());
+}
 
 std::string ContentServer::hashFilePath(std::string_view path) {
     std::string p = normalize(std::string(path));
@@ -137,7 +137,7 @@ std::string ContentServer::hashFilePath(std::string_view path) {
 }
 
 std::optional<int> ContentServer::start(int port) {
-    if (m_http) return std::nullopt;
+    if (m_listener.running()) return std::nullopt;
     std::error_code ec;
     if (!fs::is_directory(m_root, ec)) {
         eng::log::error("standin: the content folder ", m_root.string(), " is not there");
@@ -145,48 +145,27 @@ std::optional<int> ContentServer::start(int port) {
     }
     auto http = std::make_unique<httplib::Server>();
     http->Get(R"([\s\S]*)", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
-    // SO_REUSEPORT (cpp-httplib's default) would let a second server share the port.
-    http->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    http->set_keep_alive_timeout(1);
     // Each reply goes out as soon as it is written: with Nagle's rule a small
     // reply's tail waits for a delayed acknowledgement, 40 ms per file, which
     // a download of many small files would measure instead of the client.
     http->set_tcp_nodelay(true);
-    const int bound = port == 0 ? http->bind_to_any_port(kLoopback) : (http->bind_to_port(kLoopback, port) ? port : -1);
-    if (bound <= 0) {
-        eng::log::error("standin: cannot listen for content on ", kLoopback, ":", port);
-        return std::nullopt;
-    }
     {
         std::lock_guard lock(m_mutex);
         m_stopping = false;
     }
-    auto listening = std::make_shared<std::atomic<bool>>(false);
-    m_thread = std::thread([h = http.get(), listening] {
-        h->listen_after_bind();
-        listening->store(true);
-    });
-    // stop() only reaches a server whose accept loop has begun, so wait for it here.
-    while (!http->is_running() && !listening->load()) std::this_thread::yield();
-    m_http = std::move(http);
-    m_port = bound;
+    const auto bound = m_listener.start(std::move(http), port);
+    if (!bound) eng::log::error("standin: cannot listen for content on ", LoopbackListener::kAddress, ":", port);
     return bound;
 }
 
 void ContentServer::stop() {
-    if (!m_http) return;
+    if (!m_listener.running()) return;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
     m_changed.notify_all();
-    m_http->stop();
-    if (m_thread.joinable()) m_thread.join();
-    m_http.reset();
-    m_port = 0;
+    m_listener.stop();
 }
 
 void ContentServer::handle(const httplib::Request& req, httplib::Response& res) {

@@ -4,16 +4,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "tools/standin/LoopbackListener.h"
+
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -68,8 +67,8 @@ public:
     std::optional<int> start(int port = 0);
     // Releases held bodies and stops; waits for the server's threads.
     void stop();
-    bool running() const { return m_http != nullptr; }
-    int port() const { return m_port; }
+    bool running() const { return m_listener.running(); }
+    int port() const { return m_listener.port(); }
     // "http://127.0.0.1:<port>", the content address the client is given.
     std::string baseUrl() const;
     const std::filesystem::path& root() const { return m_root; }
@@ -131,9 +130,7 @@ private:
     size_t m_heldNow = 0;
     bool m_stopping = false;
 
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_thread;
-    int m_port = 0;
+    LoopbackListener m_listener;
 };
 
 }  // namespace standin

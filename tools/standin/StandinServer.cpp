@@ -17,8 +17,6 @@ namespace {
 using Json = nlohmann::json;
 using Outcome = ReceivedRequest::Outcome;
 
-// The stand-in is for this machine only; nothing else may reach it.
-constexpr const char* kLoopback = "127.0.0.1";
 constexpr const char* kCreateSession = "CreateSession";
 constexpr std::string_view kIdAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t kSessionIdLength = 24;
@@ -85,7 +83,7 @@ std::optional<int> StandinServer::startHttps(const std::string& certFile, const 
 }
 
 std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> http, int port) {
-    if (m_http) return std::nullopt;
+    if (m_listener.running()) return std::nullopt;
     if (!http->is_valid()) {
         eng::log::error("standin: the certificate or key file cannot be used");
         return std::nullopt;
@@ -97,49 +95,28 @@ std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> h
         m_clientInfo["cdn_url"] = m_content->baseUrl();
     }
     addRoutes(*http);
-    // cpp-httplib's default is SO_REUSEPORT, which lets a second stand-in share
-    // the port and split the sessions between two processes; refuse that.
-    http->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
     http->set_payload_max_length(kMaxBodyBytes);
     http->set_tcp_nodelay(m_options.tcpNoDelay);
-    // An idle kept-alive connection holds a worker; keep stop() from waiting long on one.
-    http->set_keep_alive_timeout(1);
-    const int bound = port == 0 ? http->bind_to_any_port(kLoopback) : (http->bind_to_port(kLoopback, port) ? port : -1);
-    if (bound <= 0) {
-        eng::log::error("standin: cannot listen on ", kLoopback, ":", port);
-        if (m_content) m_content->stop();
-        return std::nullopt;
-    }
     {
         std::lock_guard lock(m_mutex);
         m_stopping = false;
     }
-    auto listening = std::make_shared<std::atomic<bool>>(false);
-    m_thread = std::thread([h = http.get(), listening] {
-        h->listen_after_bind();
-        listening->store(true);
-    });
-    // stop() only reaches a server whose accept loop has begun, so wait for it here.
-    while (!http->is_running() && !listening->load()) std::this_thread::yield();
-    m_http = std::move(http);
-    m_port = bound;
+    const auto bound = m_listener.start(std::move(http), port);
+    if (!bound) {
+        eng::log::error("standin: cannot listen on ", LoopbackListener::kAddress, ":", port);
+        if (m_content) m_content->stop();
+    }
     return bound;
 }
 
 void StandinServer::stop() {
-    if (!m_http) return;
+    if (!m_listener.running()) return;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
     m_changed.notify_all();
-    m_http->stop();
-    if (m_thread.joinable()) m_thread.join();
-    m_http.reset();
-    m_port = 0;
+    m_listener.stop();
     if (m_content) m_content->stop();
 }
 

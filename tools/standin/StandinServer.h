@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -12,11 +11,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Random.h"
 #include "tools/standin/ContentServer.h"
+#include "tools/standin/LoopbackListener.h"
 #include "tools/standin/Operation.h"
 #include "tools/standin/PlayerStore.h"
 #include "tools/standin/StandinClock.h"
@@ -109,8 +108,8 @@ public:
     std::optional<int> startHttps(const std::string& certFile, const std::string& keyFile, int port = 0);
     // Releases held replies and stops; waits for the server's threads.
     void stop();
-    bool running() const { return m_http != nullptr; }
-    int port() const { return m_port; }
+    bool running() const { return m_listener.running(); }
+    int port() const { return m_listener.port(); }
     // The content server of Options::contentDir, with its fault switches; null without one.
     ContentServer* content() { return m_content.get(); }
 
@@ -210,9 +209,7 @@ private:
     int m_httpErrorRemaining = 0;
     bool m_stopping = false;
 
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_thread;
-    int m_port = 0;
+    LoopbackListener m_listener;
     std::unique_ptr<ContentServer> m_content;
 };
 
