@@ -25,13 +25,17 @@
 #include "scenario/footer_Game_controller.h"
 #include "scenario/templates/MessageTemplates.h"
 #include "scenario/templates/StageTemplates.h"
+#include "shell/buttonEffect.h"
 #include "shell/header_controller.h"
+#include "shell/templates/TemplateParts.h"
 #include "shell/templates/PageTemplates.h"
 
 namespace {
 
 using eng::Object;
 using eng::RectTransform;
+using template_parts::element;
+using template_parts::filling;
 
 constexpr eng::Color kFooterColor{0.09f, 0.07f, 0.11f, 0.96f};
 constexpr eng::Color kFooterButton{0.22f, 0.15f, 0.24f, 1};
@@ -42,21 +46,6 @@ constexpr eng::Color kLogPanel{0.12f, 0.10f, 0.15f, 0.97f};
 constexpr eng::Color kChoiceColor{0.16f, 0.11f, 0.19f, 0.94f};
 constexpr float kIndicatorBlinkSeconds = 1.2f;
 constexpr float kChoiceSeconds = 0.25f;
-
-Object* fullScreen(Object& parent, std::string name) {
-    Object* o = Object::create(std::move(name), &parent);
-    o->addComponent<RectTransform>()->stretchToFill();
-    return o;
-}
-
-// An element of that size with its centre at (x, y) from its parent's centre.
-Object* centred(Object& parent, std::string name, eng::Vec2 size, eng::Vec2 at) {
-    Object* o = Object::create(std::move(name), &parent);
-    auto* rt = o->addComponent<RectTransform>();
-    rt->sizeDelta = size;
-    rt->setAnchoredPosition(at);
-    return o;
-}
 
 eng::Text* label(Object& o, std::string text, float size, eng::Alignment alignment) {
     auto* t = o.addComponent<eng::Text>();
@@ -94,7 +83,7 @@ Object* indicator(Object& parent, const char* name, const char* text, float y) {
     auto* back = o->addComponent<eng::Image>();
     back->color = kIndicatorColor;
     back->raycastTarget = false;
-    Object* textObject = fullScreen(*o, "label");
+    Object* textObject = filling(*o, "label");
     label(*textObject, text, 26, eng::Alignment::MiddleCenter)->color = kAccent;
     eng::AnimationClip blink;
     blink.name = "blink";
@@ -124,7 +113,7 @@ eng::AnimationClip scaleClip(const char* name, float from, float to, float alpha
 Object* buildStoryFooter(Object& parent) {
     // Centred on its own place at the bottom, so that a copy placed at the
     // same local position by GameInterpreter::CreateSelfFooter lands there too.
-    Object* footer = centred(parent, "storyFooter", {eng::kReferenceWidth, kStoryFooterHeight},
+    Object* footer = element(parent, "storyFooter", {eng::kReferenceWidth, kStoryFooterHeight},
                              {0, -(eng::kReferenceHeight - kStoryFooterHeight) / 2});
     auto* bar = footer->addComponent<eng::Image>();
     bar->color = kFooterColor;
@@ -157,7 +146,7 @@ Object* buildStoryFooter(Object& parent) {
     }
 
     // The option panel stands on the footer's right end.
-    Object* panel = centred(*footer, "optionPanel", {260, 270}, {eng::kReferenceWidth / 2 - 140, 215});
+    Object* panel = element(*footer, "optionPanel", {260, 270}, {eng::kReferenceWidth / 2 - 140, 215});
     panel->addComponent<eng::Image>()->color = kFooterColor;
     struct Option {
         const char* name;
@@ -184,22 +173,29 @@ Object* buildStoryFooter(Object& parent) {
 }
 
 Object* buildBacklogWindow(Object& parent) {
-    Object* window = fullScreen(parent, "windowLog");
+    Object* window = filling(parent, "windowLog");
     // The shade takes every touch meant for the story behind it.
     window->addComponent<eng::Image>()->color = kShade;
     auto* log = window->addComponent<GameMsgLog>();
 
-    Object* body = centred(*window, "body", {660, 820}, {0, 40});
-    Object* root = fullScreen(*body, "root");
+    // The window pops in and its panel gives a small shake, as the dialogs do.
+    Object* body = element(*window, "body", {660, 820}, {0, 40});
+    auto* pop = body->addComponent<buttonEffect>();
+    pop->startScale = 0.5f;
+    pop->doneScale = 1;
+    Object* root = filling(*body, "root");
     root->addComponent<eng::Image>()->color = kLogPanel;
+    auto* shake = root->addComponent<buttonEffect>();
+    shake->startRotate = 14;
+    shake->shakepercent = 0.5f;
 
-    Object* title = centred(*root, "title", {600, 60}, {0, 360});
+    Object* title = element(*root, "title", {600, 60}, {0, 360});
     label(*title, "記錄", 36, eng::Alignment::MiddleLeft)->bold = true;
-    Object* counter = centred(*root, "counter", {220, 60}, {190, 360});
+    Object* counter = element(*root, "counter", {220, 60}, {190, 360});
     eng::Text* counterText = label(*counter, "", 28, eng::Alignment::MiddleRight);
     counterText->color = kAccent;
     log->counterText = counterText;
-    Object* text = centred(*root, "logMsgText", {600, 520}, {0, 40});
+    Object* text = element(*root, "logMsgText", {600, 520}, {0, 40});
     eng::Text* msg = label(*text, "", 30, eng::Alignment::UpperLeft);
     msg->lineSpacing = 1.2f;
     log->logMsgText = msg;
@@ -233,18 +229,18 @@ Object* buildBacklogWindow(Object& parent) {
 }
 
 Object* buildChoiceList(Object& parent) {
-    Object* root = fullScreen(parent, kChoiceListTemplate);
+    Object* root = filling(parent, kChoiceListTemplate);
     auto* list = root->addComponent<ADVChoiceManager>();
     list->answerHeight = kChoiceHeight;
-    Object* rooter = centred(*root, "rooter", {eng::kReferenceWidth, 10}, {0, 120});
+    Object* rooter = element(*root, "rooter", {eng::kReferenceWidth, 10}, {0, 120});
     list->rooter = rooter;
 
-    Object* answer = centred(*root, "choice", {600, kChoiceHeight - 16}, {0, 0});
+    Object* answer = element(*root, "choice", {600, kChoiceHeight - 16}, {0, 0});
     auto* image = answer->addComponent<eng::Image>();
     image->color = kChoiceColor;
     auto* button = answer->addComponent<eng::Button>();
     button->targetGraphic = image;
-    Object* textObject = fullScreen(*answer, "text");
+    Object* textObject = filling(*answer, "text");
     eng::Text* text = label(*textObject, "", 30, eng::Alignment::MiddleCenter);
     auto* animation = answer->addComponent<eng::FrameAnimation>();
     animation->addClip(scaleClip(PrefabADVChoice::kShowClip, 0.85f, 1, 0, 1));
@@ -261,7 +257,7 @@ Object* buildChoiceList(Object& parent) {
 }
 
 Object* buildAdventurePage(Object& parent) {
-    Object* page = fullScreen(parent, kAdventureTemplate);
+    Object* page = filling(parent, kAdventureTemplate);
     auto* manager = page->addComponent<ADVManager>();
     auto* interpreter = page->addComponent<GameInterpreter>();
     auto* stage = page->addComponent<GameEvent>();
@@ -281,7 +277,7 @@ Object* buildAdventurePage(Object& parent) {
     interpreter->sparkObj = buildParticleLayer(*page, ParticleKind::Spark)->getComponent<ParticleBase>();
     interpreter->imgLayer3 = buildImageLayer(*page, "imgLayer3");
 
-    Object* touch = fullScreen(*page, "clickArea");
+    Object* touch = filling(*page, "clickArea");
     auto* area = touch->addComponent<eng::Image>();
     area->color = eng::Color::clear();
     auto* areaButton = touch->addComponent<eng::Button>();
@@ -299,7 +295,7 @@ Object* buildAdventurePage(Object& parent) {
     interpreter->itemGetObj = item;
     interpreter->noteMother = buildImageLayer(*page, "noteMother");
 
-    Object* modeLayer = fullScreen(*page, "modeLayer");
+    Object* modeLayer = filling(*page, "modeLayer");
     if (const auto& build = AdventureModeHooks::of(page->engine()).buildModes) build(*modeLayer, *interpreter);
 
     interpreter->gameScreen = buildScreenOverlay(*page)->getComponent<GameScreen>();
@@ -312,8 +308,8 @@ Object* buildAdventurePage(Object& parent) {
     auto* footerController = footer->getComponent<footer_Game_controller>();
     footerController->interpreter = interpreter;
     interpreter->footerController = footerController;
-    interpreter->memoLayer = fullScreen(*page, "memoLayer");
-    interpreter->popUPLayer = fullScreen(*page, "popUPLayer");
+    interpreter->memoLayer = filling(*page, "memoLayer");
+    interpreter->popUPLayer = filling(*page, "popUPLayer");
 
     Object* log = buildBacklogWindow(*page);
     auto* msgLog = log->getComponent<GameMsgLog>();

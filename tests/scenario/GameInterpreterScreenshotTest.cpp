@@ -5,35 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
-#include "engine/image/ImageCodec.h"
-#include "engine/render/Renderer.h"
+#include "tests/support/Screenshot.h"
 #include "tests/scenario/StoryPageFixture.h"
 
 using namespace story_test;
+using testing_support::pixelAt;
+using testing_support::Rgb;
 
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    int sum() const { return r + g + b; }
-};
-
-Rgb pixel(const eng::Texture& t, eng::Vec2 p) {
-    const int x = int(p.x), y = t.height - 1 - int(p.y);
-    const uint8_t* px = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
-    return {px[0], px[1], px[2]};
-}
-
 eng::Rect bounds(eng::Object& o) { return o.getComponent<eng::RectTransform>()->worldBounds(); }
 
+// The brightest pixel inside the rectangle: text shows up there.
 Rgb brightest(const eng::Texture& t, eng::Rect r) {
     Rgb best;
     for (int y = int(r.y) + 1; y < int(r.y + r.h) - 1; ++y)
         for (int x = int(r.x) + 1; x < int(r.x + r.w) - 1; ++x)
-            if (Rgb p = pixel(t, {float(x), float(y)}); p.sum() > best.sum()) best = p;
+            if (Rgb p = pixelAt(t, {float(x), float(y)}); p.sum() > best.sum()) best = p;
     return best;
 }
 
@@ -82,37 +71,79 @@ TEST(GameInterpreterScreenshot, TheStoryPageShowsStageStandsMessageHeaderAndFoot
     ASSERT_TRUE(stands.writer().addTexture("b", figure("b", {0.55f, 0.70f, 0.93f, 1})));
     s.lookup->add(stands);
 
-    eng::Renderer& renderer = s.engine().service<eng::Renderer>();
-    eng::Renderer::Options o;
-    o.mode = eng::Renderer::Mode::Headless;
-    const auto opened = renderer.open(o);
-    ASSERT_TRUE(opened.ok()) << opened.error;
+    eng::Renderer& renderer = testing_support::openHeadless(s.engine());
 
     s.start(10001001);
     ASSERT_TRUE(s.typeOut());
     s.step(3);
-    auto frame = renderer.readFrame();
-    ASSERT_TRUE(frame);
-    if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR"))
-        eng::writePngFile(*frame, std::filesystem::path(dir) / "story_page_mid_chapter.png");
-    ASSERT_EQ(frame->width, 720);
-    ASSERT_EQ(frame->height, 1280);
+    const eng::Texture frame = testing_support::readScreenshot(renderer, "story_page_mid_chapter");
+    ASSERT_EQ(frame.width, 720);
+    ASSERT_EQ(frame.height, 1280);
 
     // The sky shows between the two stands.
-    const Rgb sky = pixel(*frame, {360, 900});
+    const Rgb sky = pixelAt(frame, {360, 900});
     EXPECT_GT(sky.sum(), 200) << "the background picture, not black";
     // The two stands left and right of the centre.
-    const Rgb left = pixel(*frame, {360 - 180, 640 + 200});
-    const Rgb right = pixel(*frame, {360 + 180, 640 + 200});
+    const Rgb left = pixelAt(frame, {360 - 180, 640 + 200});
+    const Rgb right = pixelAt(frame, {360 + 180, 640 + 200});
     EXPECT_GT(left.r, left.b) << "the pink figure on the left";
     EXPECT_GT(right.b, right.r) << "the blue figure on the right";
     // The speaker's name and the message are drawn in the window.
     GameMessage& message = s.message();
     EXPECT_EQ(message.windowName->text, "水野");
-    EXPECT_GT(brightest(*frame, bounds(message.windowMsg->object())).sum(), 600);
-    EXPECT_GT(brightest(*frame, bounds(message.windowName->object())).sum(), 450);
+    EXPECT_GT(brightest(frame, bounds(message.windowMsg->object())).sum(), 600);
+    EXPECT_GT(brightest(frame, bounds(message.windowName->object())).sum(), 450);
     // The story footer along the bottom, with its labels.
     eng::Rect footer = bounds(s.in->footerController->object());
     EXPECT_FLOAT_EQ(footer.y, 0.f);
-    EXPECT_GT(brightest(*frame, bounds(*s.find("footer_option"))).sum(), 500);
+    EXPECT_GT(brightest(frame, bounds(*s.find("footer_option"))).sum(), 500);
+}
+
+TEST(GameInterpreterScreenshot, TheChoiceListTheOptionPanelAndTheBacklogReadOnTheStory) {
+    StoryStage s({{"10001001",
+                   chapter(Json::array({{{"BG", "bg_street"}, {"StartTalk", "[1]你相信他嗎？"}},
+                                        {{"BG", "bg_street"},
+                                         {"Stand", "a.png"},
+                                         {"ShowChoice",
+                                          {{{"text", "相信他"}, {"score", 0}, {"jumpLabel", "a"}},
+                                           {{"text", "不相信他"}, {"score", 1}, {"jumpLabel", "b"}},
+                                           {{"text", "再想想"}, {"score", 2}, {"jumpLabel", "c"}}}}},
+                                        {{"Label", "a"}, {"EndEvent", 1}},
+                                        {{"Label", "b"}, {"EndEvent", 1}},
+                                        {{"Label", "c"}, {"EndEvent", 1}}}))}});
+    shell_test::PackageBuilder background("bg100");
+    ASSERT_TRUE(background.writer().addTexture("bg_street", streetPicture()));
+    s.lookup->add(background);
+    shell_test::PackageBuilder stands("lwffiles100");
+    ASSERT_TRUE(stands.writer().addTexture("a", figure("a", {0.93f, 0.62f, 0.70f, 1})));
+    s.lookup->add(stands);
+    eng::Renderer& renderer = testing_support::openHeadless(s.engine());
+
+    s.start(10001001);
+    ASSERT_TRUE(s.typeOut());
+    s.in->ChangeAutoMode(1);
+    s.step();
+    // The backlog over the first message.
+    s.in->OpenLog();
+    s.step(20);
+    const eng::Texture log = testing_support::readScreenshot(renderer, "story_page_backlog");
+    EXPECT_GT(brightest(log, bounds(s.backlog().logMsgText->object())).sum(), 600);
+    EXPECT_EQ(s.backlog().counterText->text, "1 / 1");
+    s.in->CloseLog();
+
+    // The choice, with the option panel open and the auto indicator on.
+    ASSERT_TRUE(s.h.stepUntil([&] { return s.in->gameMode == "ADVChoice"; }, 120));
+    s.in->ChangeAutoMode(1);
+    s.in->footerController->footerBtn(footer_Game_controller::kOption);
+    s.stepSeconds(1.5);
+    const eng::Texture choice = testing_support::readScreenshot(renderer, "story_page_choice");
+    ADVChoiceManager* list = ADVChoiceManager::existing();
+    ASSERT_EQ(list->choicesList.size(), 3u);
+    for (const auto& answer : list->choicesList) {
+        SCOPED_TRACE(answer->data.text);
+        EXPECT_GT(brightest(choice, bounds(answer->textContent->object())).sum(), 600) << "the answer is drawn";
+    }
+    EXPECT_TRUE(s.shown(s.in->msgAutoObj.get()));
+    EXPECT_TRUE(s.shown(s.find("option_skip")));
+    EXPECT_GT(brightest(choice, bounds(*s.find("option_log"))).sum(), 500);
 }
