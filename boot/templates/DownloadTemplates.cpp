@@ -26,17 +26,6 @@ constexpr eng::Vec2 kBarSize{560, 36};
 constexpr eng::Color kBarFillColor = shapes::kButtonColor;
 constexpr eng::Color kCaptionColor{0.72f, 0.75f, 0.82f, 1};
 
-eng::Text* label(eng::Object& o, const std::string& content, float size, eng::Alignment alignment,
-                 eng::Color color = eng::Color::white()) {
-    auto* t = o.addComponent<eng::Text>();
-    t->text = content;
-    t->fontSize = size;
-    t->alignment = alignment;
-    t->color = color;
-    t->raycastTarget = false;
-    return t;
-}
-
 eng::Object* buildDownloadPage(eng::Object& parent) {
     eng::Object* root = eng::Object::create(downLoad_Page::kTemplate, &parent);
     root->addComponent<eng::RectTransform>();
@@ -51,7 +40,7 @@ eng::Object* buildDownloadPage(eng::Object& parent) {
 
     eng::Object* frame = element(*root, "frame", kFrameSize, {0, kFrameY});
     image(*frame, shapes::kPanelColor, Touches::PassThrough);
-    label(*element(*frame, "caption", {kFrameSize.x - 64, 56}, {0, 100}), "遊戲資源下載中", shapes::kTitleSize,
+    template_parts::text(*element(*frame, "caption", {kFrameSize.x - 64, 56}, {0, 100}), "遊戲資源下載中", shapes::kTitleSize,
           eng::Alignment::MiddleCenter);
 
     eng::Object* track = element(*frame, "bar_back", kBarSize, {0, 16});
@@ -66,11 +55,11 @@ eng::Object* buildDownloadPage(eng::Object& parent) {
 
     const float textY = -40;
     const float half = kBarSize.x / 2;
-    page->now_total = label(*element(*frame, "now_total", {half, 44}, {-half / 2, textY}), "0/0", shapes::kTextSize,
+    page->now_total = template_parts::text(*element(*frame, "now_total", {half, 44}, {-half / 2, textY}), "0/0", shapes::kTextSize,
                             eng::Alignment::MiddleLeft);
-    page->percent = label(*element(*frame, "percent", {half, 44}, {half / 2, textY}), "0%", shapes::kTextSize,
+    page->percent = template_parts::text(*element(*frame, "percent", {half, 44}, {half / 2, textY}), "0%", shapes::kTextSize,
                           eng::Alignment::MiddleRight);
-    label(*element(*frame, "hint", {kFrameSize.x - 64, 40}, {0, -100}), "下載期間請保持網路連線", 24,
+    template_parts::text(*element(*frame, "hint", {kFrameSize.x - 64, 40}, {0, -100}), "下載期間請保持網路連線", 24,
           eng::Alignment::MiddleCenter, kCaptionColor);
 
     // Shown by startDownload.

@@ -47,15 +47,6 @@ constexpr eng::Color kChoiceColor{0.16f, 0.11f, 0.19f, 0.94f};
 constexpr float kIndicatorBlinkSeconds = 1.2f;
 constexpr float kChoiceSeconds = 0.25f;
 
-eng::Text* label(Object& o, std::string text, float size, eng::Alignment alignment) {
-    auto* t = o.addComponent<eng::Text>();
-    t->text = std::move(text);
-    t->fontSize = size;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
-}
-
 template <class T>
 std::function<void()> on(T* target, void (T::*op)()) {
     const eng::Handle<T> h(target);
@@ -84,7 +75,7 @@ Object* indicator(Object& parent, const char* name, const char* text, float y) {
     back->color = kIndicatorColor;
     back->raycastTarget = false;
     Object* textObject = filling(*o, "label");
-    label(*textObject, text, 26, eng::Alignment::MiddleCenter)->color = kAccent;
+    template_parts::text(*textObject, text, 26, eng::Alignment::MiddleCenter)->color = kAccent;
     eng::AnimationClip blink;
     blink.name = "blink";
     blink.length = kIndicatorBlinkSeconds;
@@ -190,13 +181,13 @@ Object* buildBacklogWindow(Object& parent) {
     shake->shakepercent = 0.5f;
 
     Object* title = element(*root, "title", {600, 60}, {0, 360});
-    label(*title, "記錄", 36, eng::Alignment::MiddleLeft)->bold = true;
+    template_parts::text(*title, "記錄", 36, eng::Alignment::MiddleLeft)->bold = true;
     Object* counter = element(*root, "counter", {220, 60}, {190, 360});
-    eng::Text* counterText = label(*counter, "", 28, eng::Alignment::MiddleRight);
+    eng::Text* counterText = template_parts::text(*counter, "", 28, eng::Alignment::MiddleRight);
     counterText->color = kAccent;
     log->counterText = counterText;
     Object* text = element(*root, "logMsgText", {600, 520}, {0, 40});
-    eng::Text* msg = label(*text, "", 30, eng::Alignment::UpperLeft);
+    eng::Text* msg = template_parts::text(*text, "", 30, eng::Alignment::UpperLeft);
     msg->lineSpacing = 1.2f;
     log->logMsgText = msg;
 
@@ -241,7 +232,7 @@ Object* buildChoiceList(Object& parent) {
     auto* button = answer->addComponent<eng::Button>();
     button->targetGraphic = image;
     Object* textObject = filling(*answer, "text");
-    eng::Text* text = label(*textObject, "", 30, eng::Alignment::MiddleCenter);
+    eng::Text* text = template_parts::text(*textObject, "", 30, eng::Alignment::MiddleCenter);
     auto* animation = answer->addComponent<eng::FrameAnimation>();
     animation->addClip(scaleClip(PrefabADVChoice::kShowClip, 0.85f, 1, 0, 1));
     animation->addClip(scaleClip(PrefabADVChoice::kHideClip, 1, 0.9f, 1, 0.35f));

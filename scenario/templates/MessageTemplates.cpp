@@ -15,6 +15,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "scenario/GameMessage.h"
+#include "shell/templates/TemplateParts.h"
 
 namespace {
 
@@ -84,15 +85,6 @@ eng::Image* plainImage(Object& o, eng::Color color) {
     return image;
 }
 
-eng::Text* textOn(Object& o, float size, eng::Color color, eng::Alignment alignment) {
-    auto* t = o.addComponent<eng::Text>();
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
-}
-
 // A short damped shake of one position axis around rest, ending at rest.
 eng::AnimationClip shakeClip(const char* name, eng::AnimatedProperty axis, float rest) {
     eng::AnimationClip clip;
@@ -134,7 +126,7 @@ Object* buildMessageWindow(Object& parent) {
     eng::Image* boxImage = plainImage(*box, kBoxColor);
 
     Object* name = rowFromTop(*box, "windowName", kTextInset, kTextInset, kNameTop, kNameHeight);
-    eng::Text* nameText = textOn(*name, kNameSize, kNameColor, eng::Alignment::MiddleLeft);
+    eng::Text* nameText = template_parts::text(*name, "", kNameSize, eng::Alignment::MiddleLeft, kNameColor);
     nameText->bold = true;
     nameText->horizontalOverflow = eng::HorizontalOverflow::Overflow;
 
@@ -144,7 +136,7 @@ Object* buildMessageWindow(Object& parent) {
     Object* message = element(*box, "windowMsg");
     auto* messageRt = message->getComponent<RectTransform>();
     eng::shapes::setEdgeOffsets(*messageRt, kTextInset, kBoxInset, kTextInset, kMessageTop);
-    eng::Text* messageText = textOn(*message, kMessageSize, kMessageColor, eng::Alignment::UpperLeft);
+    eng::Text* messageText = template_parts::text(*message, "", kMessageSize, eng::Alignment::UpperLeft, kMessageColor);
     messageText->lineSpacing = 1.2f;
     // The shakes move the text around where it rests; the typewriter puts x back at 0.
     const eng::Vec3 rest = message->localPosition();

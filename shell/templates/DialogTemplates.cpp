@@ -63,12 +63,7 @@ eng::SpritePtr discSprite(const char* name) {
 eng::Text* label(Object& parent, std::string name, std::string text, float size, eng::Alignment alignment,
                  Vec2 box, Vec2 position = {}) {
     Object* o = element(parent, std::move(name), box, position);
-    auto* t = o->addComponent<eng::Text>();
-    t->text = std::move(text);
-    t->fontSize = size;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
+    return template_parts::text(*o, std::move(text), size, alignment);
 }
 
 using Press = std::function<void(popUP_setting&)>;

@@ -80,15 +80,6 @@ Object* atTopRight(Object& parent, std::string name, Vec2 size, float right, flo
     return o;
 }
 
-eng::Text* textOn(Object& o, std::string text, float size, eng::Alignment alignment) {
-    auto* t = o.addComponent<eng::Text>();
-    t->text = std::move(text);
-    t->fontSize = size;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
-}
-
 eng::Image* imageOn(Object& o, eng::Color color, eng::SpritePtr sprite = nullptr) {
     auto* image = o.addComponent<eng::Image>();
     image->color = color;
@@ -120,7 +111,7 @@ Object* valuePlate(Object& parent, std::string name, Vec2 size, float right, flo
     // Clear of the icon on the left, a small margin on the right.
     value->getComponent<RectTransform>()->sizeDelta = {-size.y - 16, 0};
     value->setLocalPosition({size.y / 2, 0, 0});
-    textOn(*value, "0", 30, eng::Alignment::MiddleRight)->bold = true;
+    template_parts::text(*value, "0", 30, eng::Alignment::MiddleRight)->bold = true;
     const float iconSize = size.y - 12;
     Object* iconObject = atTopLeft(*plate, "icon", {iconSize, iconSize}, 6, 6);
     *icon = imageOn(*iconObject, iconColor, disc);
@@ -163,9 +154,9 @@ Object* timePopUp(Object& header, header_controller& controller, const eng::Spri
     controller.timeIcon = imageOn(*icon, kTicketColor, disc);
     controller.timeIcon->raycastTarget = false;
     Object* caption = atTopLeft(*pop, "caption", {120, 76}, 66, 0);
-    textOn(*caption, "下一張", 24, eng::Alignment::MiddleLeft)->color = kDimText;
+    template_parts::text(*caption, "下一張", 24, eng::Alignment::MiddleLeft)->color = kDimText;
     Object* time = atTopRight(*pop, "time", {90, 76}, 14, 0);
-    eng::Text* timeText = textOn(*time, "0:00", 32, eng::Alignment::MiddleRight);
+    eng::Text* timeText = template_parts::text(*time, "0:00", 32, eng::Alignment::MiddleRight);
     timeText->bold = true;
     timeDialog->time = timeText;
     controller.time = timeText;
@@ -197,7 +188,7 @@ Object* buildPageHeader(Object& parent) {
     controller->status_btn = status.root;
 
     Object* name = atTopLeft(header, "name", {300, kRowOneHeight}, kInset + kRowOneHeight + 36, kRowOneTop);
-    eng::Text* nameText = textOn(*name, "", 30, eng::Alignment::MiddleLeft);
+    eng::Text* nameText = template_parts::text(*name, "", 30, eng::Alignment::MiddleLeft);
     nameText->bold = true;
     controller->name_ = nameText;
 
@@ -224,7 +215,7 @@ Object* buildPageHeader(Object& parent) {
     Object* ticket = atTopLeft(header, "header_ticket", {64, kRowTwoHeight}, kInset, kRowTwoTop);
     eng::Image* ticketImage = imageOn(*ticket, kTicketColor);
     Object* ticketLabel = filling(*ticket, "label");
-    textOn(*ticketLabel, "券", 26, eng::Alignment::MiddleCenter)->bold = true;
+    template_parts::text(*ticketLabel, "券", 26, eng::Alignment::MiddleCenter)->bold = true;
     buttonOn(*ticket, ticketImage, onHeader(controller, &header_controller::timeDialog_pop));
     controller->ticket_btn = ticket;
 
@@ -311,7 +302,7 @@ Object* buildPageFooter(Object& parent) {
         lrt->pivot = {0.5f, 0};
         lrt->sizeDelta = {0, 40};
         lrt->setAnchoredPosition({0, 8});
-        textOn(*label, entries[i].label, 24, eng::Alignment::MiddleCenter);
+        template_parts::text(*label, entries[i].label, 24, eng::Alignment::MiddleCenter);
 
         const auto handler = entries[i].handler;
         buttonOn(*slot, iconImage, [target, handler] {

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace template_parts {
 
@@ -31,6 +32,16 @@ eng::Image* image(eng::Object& o, eng::Color color, Touches touches) {
     img->color = color;
     img->raycastTarget = touches == Touches::Catch;
     return img;
+}
+
+eng::Text* text(eng::Object& o, std::string content, float size, eng::Alignment alignment, eng::Color color) {
+    auto* t = o.addComponent<eng::Text>();
+    t->text = std::move(content);
+    t->fontSize = size;
+    t->alignment = alignment;
+    t->color = color;
+    t->raycastTarget = false;
+    return t;
 }
 
 void putWhite(eng::Texture& texture, int x, int y, float alpha) {

@@ -4,9 +4,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/image/Texture.h"
+#include "engine/ui/UiTypes.h"
 
 namespace eng {
 class Image;
+class Text;
 class Object;
 }  // namespace eng
 
@@ -22,6 +24,9 @@ enum class Touches { PassThrough, Catch };
 // An image of one colour on the object; one that catches touches keeps them
 // from what lies below.
 eng::Image* image(eng::Object& o, eng::Color color, Touches touches);
+// A text on the object that lets touches through.
+eng::Text* text(eng::Object& o, std::string content, float size, eng::Alignment alignment,
+                eng::Color color = eng::Color::white());
 
 // The pictures the templates draw for themselves are white, so that the image
 // showing one tints it.
