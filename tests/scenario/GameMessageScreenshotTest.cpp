@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "scenario/ADVDatabase.h"
 #include "tests/scenario/GameMessageFixture.h"
+#include "tests/support/Screenshot.h"
 
 using namespace message_test;
 
@@ -27,14 +28,10 @@ struct Rgb {
 // into memory; with MURKLE_SCREENSHOT_DIR set the picture is also written
 // there, for a person to look at.
 struct MessageScreen : MessageStage {
-    eng::Renderer& renderer = h.engine().service<eng::Renderer>();
+    eng::Renderer& renderer = testing_support::openHeadless(h.engine());
     std::filesystem::path outDir;
 
     MessageScreen() {
-        eng::Renderer::Options o;
-        o.mode = eng::Renderer::Mode::Headless;
-        const auto opened = renderer.open(o);
-        EXPECT_TRUE(opened.ok()) << opened.error;
         if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR")) outDir = dir;
         // Behind the window: a lit background; in front of nothing: the footer's place.
         eng::Object* background = eng::Object::create("background", canvas);

@@ -10,6 +10,7 @@
 #include "scenario/GameScreen.h"
 #include "scenario/Particles.h"
 #include "tests/scenario/StageFixture.h"
+#include "tests/support/Screenshot.h"
 
 using stage_test::solid;
 using stage_test::StageWorld;
@@ -42,11 +43,8 @@ Rgb pixel(const eng::Texture& t, float x, float y) {
 // picture is also written there, for a person to look at.
 TEST(StageScreenshot, TwoStandsOverTheBackgroundDimmedByAHalfFade) {
     StageWorld w;
-    eng::Renderer& renderer = w.h.engine().service<eng::Renderer>();
-    eng::Renderer::Options options;
-    options.mode = eng::Renderer::Mode::Headless;
-    const auto opened = renderer.open(options);
-    ASSERT_TRUE(opened.ok()) << opened.error;
+    eng::Renderer& renderer = testing_support::openHeadless(w.h.engine());
+    ASSERT_TRUE(renderer.isOpen());
 
     const eng::Color sky(0.25f, 0.55f, 0.75f), rose(0.9f, 0.35f, 0.45f), moss(0.35f, 0.7f, 0.3f);
     w.addPackage("bg100", {{"bg_school", solid(90, 160, sky)}});
@@ -87,11 +85,8 @@ TEST(StageScreenshot, TwoStandsOverTheBackgroundDimmedByAHalfFade) {
 // A banner below the header and an item held by the item-get player.
 TEST(StageScreenshot, ABannerAndAnItemOverTheBackground) {
     StageWorld w;
-    eng::Renderer& renderer = w.h.engine().service<eng::Renderer>();
-    eng::Renderer::Options options;
-    options.mode = eng::Renderer::Mode::Headless;
-    const auto opened = renderer.open(options);
-    ASSERT_TRUE(opened.ok()) << opened.error;
+    eng::Renderer& renderer = testing_support::openHeadless(w.h.engine());
+    ASSERT_TRUE(renderer.isOpen());
 
     const eng::Color sky(0.25f, 0.55f, 0.75f), gold(0.95f, 0.8f, 0.2f);
     w.addPackage("bg100", {{"bg_school", solid(90, 160, sky)}});
@@ -128,11 +123,8 @@ TEST(StageScreenshot, ABannerAndAnItemOverTheBackground) {
 // it, started by a rain command and left falling for a second and a half.
 TEST(StageScreenshot, RainFallsOverTheWholeBackground) {
     StageWorld w;
-    eng::Renderer& renderer = w.h.engine().service<eng::Renderer>();
-    eng::Renderer::Options options;
-    options.mode = eng::Renderer::Mode::Headless;
-    const auto opened = renderer.open(options);
-    ASSERT_TRUE(opened.ok()) << opened.error;
+    eng::Renderer& renderer = testing_support::openHeadless(w.h.engine());
+    ASSERT_TRUE(renderer.isOpen());
 
     const eng::Color night(0.1f, 0.13f, 0.22f);
     w.addPackage("bg100", {{"bg_street", solid(90, 160, night)}});
