@@ -155,11 +155,7 @@ void GameInterpreter::GameStart(int chID, const std::string& label) {
     if (footer_Game_controller* footer = footerController.get()) footer->RefreshModeBtn();
 
     gameMsgLog = nullptr;
-    if (GameMsgLog* log = msgLog()) {
-        log->nowLogs.clear();
-        log->nowNums.clear();
-        log->nowIndex = 0;
-    }
+    if (GameMsgLog* log = msgLog()) log->ClearLog();
     if (eng::Object* window = windowLog.get()) window->setActive(false);
 
     // The banners are numbered from 0 in every chapter; the count of the
@@ -431,7 +427,7 @@ void GameInterpreter::runScenarioFrame() {
 
 void GameInterpreter::ScenarioBlockEnd() {
     cmdIndex = 0;
-    const GameScenarioBlock* block = advData ? advData->Block(scenarioBlockIndex) : nullptr;
+    const GameScenarioBlock* block = currentBlock();
     const bool longWait = block && block->Acc2 && *block->Acc2 != "voice_fr.png" && *block->Acc2 != "moya.png";
     absoluteWait = longWait ? kOverlayBlockEndWait : kBlockEndWait;
     isWaitEnter = true;
@@ -466,34 +462,25 @@ void GameInterpreter::ReplaySenarioBlock() {
     ClaerScenarioBlock();
 }
 
-void GameInterpreter::EndParticle(ParticleBase* layer, bool keep) {
-    if (layer && !keep) layer->EndEffect();
+const GameScenarioBlock* GameInterpreter::currentBlock() const {
+    return advData ? advData->Block(scenarioBlockIndex) : nullptr;
 }
 
-void GameInterpreter::EndRainEffect() {
-    const GameScenarioBlock* b = advData ? advData->Block(scenarioBlockIndex) : nullptr;
-    EndParticle(rainObj.get(), b && b->RainEffect);
+void GameInterpreter::EndParticle(ParticleBase* layer, GameScenarioBlock::Texts GameScenarioBlock::*effect) {
+    // A block that names the same effect keeps the particles in the air.
+    const GameScenarioBlock* block = currentBlock();
+    if (layer && !(block && block->*effect)) layer->EndEffect();
 }
 
-void GameInterpreter::EndDropEffect() {
-    const GameScenarioBlock* b = advData ? advData->Block(scenarioBlockIndex) : nullptr;
-    EndParticle(dropObj.get(), b && b->DropEffect);
-}
+void GameInterpreter::EndRainEffect() { EndParticle(rainObj.get(), &GameScenarioBlock::RainEffect); }
 
-void GameInterpreter::EndSmokeEffect() {
-    const GameScenarioBlock* b = advData ? advData->Block(scenarioBlockIndex) : nullptr;
-    EndParticle(smokeObj.get(), b && b->SmokeEffect);
-}
+void GameInterpreter::EndDropEffect() { EndParticle(dropObj.get(), &GameScenarioBlock::DropEffect); }
 
-void GameInterpreter::EndFireEffect() {
-    const GameScenarioBlock* b = advData ? advData->Block(scenarioBlockIndex) : nullptr;
-    EndParticle(fireObj.get(), b && b->FireEffect);
-}
+void GameInterpreter::EndSmokeEffect() { EndParticle(smokeObj.get(), &GameScenarioBlock::SmokeEffect); }
 
-void GameInterpreter::EndSparkEffect() {
-    const GameScenarioBlock* b = advData ? advData->Block(scenarioBlockIndex) : nullptr;
-    EndParticle(sparkObj.get(), b && b->SparkEffect);
-}
+void GameInterpreter::EndFireEffect() { EndParticle(fireObj.get(), &GameScenarioBlock::FireEffect); }
+
+void GameInterpreter::EndSparkEffect() { EndParticle(sparkObj.get(), &GameScenarioBlock::SparkEffect); }
 
 void GameInterpreter::EndAllEffect() {
     EndRainEffect();

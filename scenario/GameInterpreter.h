@@ -281,6 +281,14 @@ private:
     eng::Routine WaitADVChoiceResult();
     eng::Routine EndStepMode(bool restoreTouch);
     void DeveloperRestart();
-    void EndParticle(ParticleBase* layer, bool keep);
+    // The block at scenarioBlockIndex, if there is one.
+    const GameScenarioBlock* currentBlock() const;
+    // Ends the layer unless the current block names that effect.
+    void EndParticle(ParticleBase* layer, GameScenarioBlock::Texts GameScenarioBlock::*effect);
+    // Sends a decision's check point; the reply runs the operation if the page is still there.
+    void sendCheckPoint(const std::string& label, int penaltyScore, void (GameInterpreter::*reply)());
+    // A deduction or evidence pick: its label and index wait, behind the
+    // loading overlay, for the server's answer to its check point.
+    void sendDecision(int index, const std::string& label, int penaltyScore);
     GameMsgLog* msgLog();
 };

@@ -158,26 +158,28 @@ eng::Routine GameInterpreter::EndStepMode(bool restoreTouch) {
     if (restoreTouch) SetTouchArea(true);
 }
 
-void GameInterpreter::EndSelectMode(const std::string& label, int penaltyScore) {
-    labelPlan = label;
-    const WindowMurkleSelect* window = selectModeObj.get();
-    selectIndexPlan = window ? window->selectIndex : 0;
-    loading_manager::GetInstance()->startLoading(false, 0);
+void GameInterpreter::sendCheckPoint(const std::string& label, int penaltyScore, void (GameInterpreter::*reply)()) {
     const eng::Handle<GameInterpreter> self(this);
-    StoryProgressHooks::CheckPoint(gameEvent ? gameEvent->chID : 0, label, penaltyScore, [self] {
-        if (GameInterpreter* i = self.get()) i->ServerAfterSelect();
+    StoryProgressHooks::CheckPoint(gameEvent ? gameEvent->chID : 0, label, penaltyScore, [self, reply] {
+        if (GameInterpreter* i = self.get()) (i->*reply)();
     });
+}
+
+void GameInterpreter::sendDecision(int index, const std::string& label, int penaltyScore) {
+    labelPlan = label;
+    selectIndexPlan = index;
+    loading_manager::GetInstance()->startLoading(false, 0);
+    sendCheckPoint(label, penaltyScore, &GameInterpreter::ServerAfterSelect);
+}
+
+void GameInterpreter::EndSelectMode(const std::string& label, int penaltyScore) {
+    const WindowMurkleSelect* window = selectModeObj.get();
+    sendDecision(window ? window->selectIndex : 0, label, penaltyScore);
 }
 
 void GameInterpreter::ConfirmEvidence(int index, const std::string& label, int penaltyScore) {
     ADVDatabase::Sound::PlaySE_OK();
-    labelPlan = label;
-    selectIndexPlan = index;
-    loading_manager::GetInstance()->startLoading(false, 0);
-    const eng::Handle<GameInterpreter> self(this);
-    StoryProgressHooks::CheckPoint(gameEvent ? gameEvent->chID : 0, label, penaltyScore, [self] {
-        if (GameInterpreter* i = self.get()) i->ServerAfterSelect();
-    });
+    sendDecision(index, label, penaltyScore);
 }
 
 void GameInterpreter::ServerAfterSelect() {
@@ -195,10 +197,7 @@ void GameInterpreter::ServerAfterSelect() {
 void GameInterpreter::EndCharaSelectMode(int index, int penaltyScore) {
     eng::log::info("結束編號設為: ", index + 1);
     selectIndexPlan = index + 1;
-    const eng::Handle<GameInterpreter> self(this);
-    StoryProgressHooks::CheckPoint(gameEvent ? gameEvent->chID : 0, "", penaltyScore, [self] {
-        if (GameInterpreter* i = self.get()) i->ServerAfterCharaSelect();
-    });
+    sendCheckPoint("", penaltyScore, &GameInterpreter::ServerAfterCharaSelect);
 }
 
 void GameInterpreter::ServerAfterCharaSelect() {
@@ -228,10 +227,7 @@ void GameInterpreter::ConfirmADVChoice(int index, const std::string& label, int 
     selectIndexPlan = index;
     if (ADVChoiceManager* list = ADVChoiceManager::existing()) list->LockAllChoice();
     StopAutoAndForward();
-    const eng::Handle<GameInterpreter> self(this);
-    StoryProgressHooks::CheckPoint(gameEvent ? gameEvent->chID : 0, label, score, [self] {
-        if (GameInterpreter* i = self.get()) i->ServerAfterADVChoice();
-    });
+    sendCheckPoint(label, score, &GameInterpreter::ServerAfterADVChoice);
     startRoutine(WaitADVChoiceResult());
 }
 
@@ -284,25 +280,14 @@ void GameInterpreter::CloseEvidence() {
 }
 
 void GameInterpreter::ChangeEvidence(int flag) {
-    const ModeMurkleEvidence* box = eviMode.get();
-    const bool shown = box && box->object().activeInHierarchy();
-    switch (flag) {
-        case -1:
-            CloseEvidence();
-            return;
-        case 1:
-            ADVDatabase::Sound::PlaySE_OK();
-            OpenEvidence();
-            return;
-        case 0:
-            if (shown) {
-                CloseEvidence();
-            } else {
-                ADVDatabase::Sound::PlaySE_OK();
-                OpenEvidence();
-            }
-            return;
-        default:
-            return;
+    if (flag == 0) {
+        const ModeMurkleEvidence* box = eviMode.get();
+        flag = box && box->object().activeInHierarchy() ? -1 : 1;
+    }
+    if (flag == -1) {
+        CloseEvidence();
+    } else if (flag == 1) {
+        ADVDatabase::Sound::PlaySE_OK();
+        OpenEvidence();
     }
 }

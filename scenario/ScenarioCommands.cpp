@@ -402,8 +402,7 @@ void GameInterpreter::StartTalk(const std::string& text, int msgMode, const std:
         return;
     }
     message->StartTalk(text, msgMode, movie);
-    const GameScenarioBlock* block = advData ? advData->Block(scenarioBlockIndex) : nullptr;
-    if (block) LogMessage(*block, text);
+    if (const GameScenarioBlock* block = currentBlock()) LogMessage(*block, text);
 }
 
 void GameInterpreter::LogMessage(const GameScenarioBlock& block, const std::string& text) {

@@ -36,6 +36,7 @@ using eng::Object;
 using eng::RectTransform;
 using template_parts::element;
 using template_parts::filling;
+using template_parts::Touches;
 
 constexpr eng::Color kFooterColor{0.09f, 0.07f, 0.11f, 0.96f};
 constexpr eng::Color kFooterButton{0.22f, 0.15f, 0.24f, 1};
@@ -71,11 +72,9 @@ Object* indicator(Object& parent, const char* name, const char* text, float y) {
     rt->pivot = {1, 1};
     rt->sizeDelta = {150, 48};
     rt->setAnchoredPosition({-16, y});
-    auto* back = o->addComponent<eng::Image>();
-    back->color = kIndicatorColor;
-    back->raycastTarget = false;
+    template_parts::image(*o, kIndicatorColor, Touches::PassThrough);
     Object* textObject = filling(*o, "label");
-    template_parts::text(*textObject, text, 26, eng::Alignment::MiddleCenter)->color = kAccent;
+    template_parts::text(*textObject, text, 26, eng::Alignment::MiddleCenter, kAccent);
     eng::AnimationClip blink;
     blink.name = "blink";
     blink.length = kIndicatorBlinkSeconds;
@@ -106,8 +105,7 @@ Object* buildStoryFooter(Object& parent) {
     // same local position by GameInterpreter::CreateSelfFooter lands there too.
     Object* footer = element(parent, "storyFooter", {eng::kReferenceWidth, kStoryFooterHeight},
                              {0, -(eng::kReferenceHeight - kStoryFooterHeight) / 2});
-    auto* bar = footer->addComponent<eng::Image>();
-    bar->color = kFooterColor;
+    template_parts::image(*footer, kFooterColor, Touches::Catch);
     auto* controller = footer->addComponent<footer_Game_controller>();
 
     struct Entry {
@@ -138,7 +136,7 @@ Object* buildStoryFooter(Object& parent) {
 
     // The option panel stands on the footer's right end.
     Object* panel = element(*footer, "optionPanel", {260, 270}, {eng::kReferenceWidth / 2 - 140, 215});
-    panel->addComponent<eng::Image>()->color = kFooterColor;
+    template_parts::image(*panel, kFooterColor, Touches::Catch);
     struct Option {
         const char* name;
         const char* text;
@@ -166,7 +164,7 @@ Object* buildStoryFooter(Object& parent) {
 Object* buildBacklogWindow(Object& parent) {
     Object* window = filling(parent, "windowLog");
     // The shade takes every touch meant for the story behind it.
-    window->addComponent<eng::Image>()->color = kShade;
+    template_parts::image(*window, kShade, Touches::Catch);
     auto* log = window->addComponent<GameMsgLog>();
 
     // The window pops in and its panel gives a small shake, as the dialogs do.
@@ -175,7 +173,7 @@ Object* buildBacklogWindow(Object& parent) {
     pop->startScale = 0.5f;
     pop->doneScale = 1;
     Object* root = filling(*body, "root");
-    root->addComponent<eng::Image>()->color = kLogPanel;
+    template_parts::image(*root, kLogPanel, Touches::Catch);
     auto* shake = root->addComponent<buttonEffect>();
     shake->startRotate = 14;
     shake->shakepercent = 0.5f;
@@ -183,9 +181,7 @@ Object* buildBacklogWindow(Object& parent) {
     Object* title = element(*root, "title", {600, 60}, {0, 360});
     template_parts::text(*title, "記錄", 36, eng::Alignment::MiddleLeft)->bold = true;
     Object* counter = element(*root, "counter", {220, 60}, {190, 360});
-    eng::Text* counterText = template_parts::text(*counter, "", 28, eng::Alignment::MiddleRight);
-    counterText->color = kAccent;
-    log->counterText = counterText;
+    log->counterText = template_parts::text(*counter, "", 28, eng::Alignment::MiddleRight, kAccent);
     Object* text = element(*root, "logMsgText", {600, 520}, {0, 40});
     eng::Text* msg = template_parts::text(*text, "", 30, eng::Alignment::UpperLeft);
     msg->lineSpacing = 1.2f;
@@ -227,8 +223,7 @@ Object* buildChoiceList(Object& parent) {
     list->rooter = rooter;
 
     Object* answer = element(*root, "choice", {600, kChoiceHeight - 16}, {0, 0});
-    auto* image = answer->addComponent<eng::Image>();
-    image->color = kChoiceColor;
+    eng::Image* image = template_parts::image(*answer, kChoiceColor, Touches::Catch);
     auto* button = answer->addComponent<eng::Button>();
     button->targetGraphic = image;
     Object* textObject = filling(*answer, "text");
