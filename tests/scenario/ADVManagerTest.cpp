@@ -16,7 +16,7 @@ Json twoBlocks() {
 
 TEST(ADVManager, IsMadeOnceUnderTheHomeScenesMiddleLayerAndHidesWithoutDisposingTheChapter) {
     StoryStage s({{std::to_string(kChapter), twoBlocks()}});
-    ADVManager* page = s.page;
+    ADVManager* page = s.page.get();
     EXPECT_EQ(ADVManager::instance(), page);
     EXPECT_EQ(page->object().parent(), MyPageMode::mid_UI().get());
     EXPECT_FALSE(s.shown(&page->object())) << "made hidden";

@@ -10,21 +10,13 @@
 #include "tests/scenario/StoryPageFixture.h"
 
 using namespace story_test;
+using testing_support::brightestIn;
 using testing_support::pixelAt;
 using testing_support::Rgb;
 
 namespace {
 
 eng::Rect bounds(eng::Object& o) { return o.getComponent<eng::RectTransform>()->worldBounds(); }
-
-// The brightest pixel inside the rectangle: text shows up there.
-Rgb brightest(const eng::Texture& t, eng::Rect r) {
-    Rgb best;
-    for (int y = int(r.y) + 1; y < int(r.y + r.h) - 1; ++y)
-        for (int x = int(r.x) + 1; x < int(r.x + r.w) - 1; ++x)
-            if (Rgb p = pixelAt(t, {float(x), float(y)}); p.sum() > best.sum()) best = p;
-    return best;
-}
 
 // An evening street: a sky going from dusk blue to orange over dark houses.
 eng::Texture streetPicture() {
@@ -91,12 +83,12 @@ TEST(GameInterpreterScreenshot, TheStoryPageShowsStageStandsMessageHeaderAndFoot
     // The speaker's name and the message are drawn in the window.
     GameMessage& message = s.message();
     EXPECT_EQ(message.windowName->text, "水野");
-    EXPECT_GT(brightest(frame, bounds(message.windowMsg->object())).sum(), 600);
-    EXPECT_GT(brightest(frame, bounds(message.windowName->object())).sum(), 450);
+    EXPECT_GT(brightestIn(frame, bounds(message.windowMsg->object())).sum(), 600);
+    EXPECT_GT(brightestIn(frame, bounds(message.windowName->object())).sum(), 450);
     // The story footer along the bottom, with its labels.
     eng::Rect footer = bounds(s.in->footerController->object());
     EXPECT_FLOAT_EQ(footer.y, 0.f);
-    EXPECT_GT(brightest(frame, bounds(*s.find("footer_option"))).sum(), 500);
+    EXPECT_GT(brightestIn(frame, bounds(*s.find("footer_option"))).sum(), 500);
 }
 
 TEST(GameInterpreterScreenshot, TheChoiceListTheOptionPanelAndTheBacklogReadOnTheStory) {
@@ -127,7 +119,7 @@ TEST(GameInterpreterScreenshot, TheChoiceListTheOptionPanelAndTheBacklogReadOnTh
     s.in->OpenLog();
     s.step(20);
     const eng::Texture log = testing_support::readScreenshot(renderer, "story_page_backlog");
-    EXPECT_GT(brightest(log, bounds(s.backlog().logMsgText->object())).sum(), 600);
+    EXPECT_GT(brightestIn(log, bounds(s.backlog().logMsgText->object())).sum(), 600);
     EXPECT_EQ(s.backlog().counterText->text, "1 / 1");
     s.in->CloseLog();
 
@@ -141,9 +133,9 @@ TEST(GameInterpreterScreenshot, TheChoiceListTheOptionPanelAndTheBacklogReadOnTh
     ASSERT_EQ(list->choicesList.size(), 3u);
     for (const auto& answer : list->choicesList) {
         SCOPED_TRACE(answer->data.text);
-        EXPECT_GT(brightest(choice, bounds(answer->textContent->object())).sum(), 600) << "the answer is drawn";
+        EXPECT_GT(brightestIn(choice, bounds(answer->textContent->object())).sum(), 600) << "the answer is drawn";
     }
     EXPECT_TRUE(s.shown(s.in->msgAutoObj.get()));
     EXPECT_TRUE(s.shown(s.find("option_skip")));
-    EXPECT_GT(brightest(choice, bounds(*s.find("option_log"))).sum(), 500);
+    EXPECT_GT(brightestIn(choice, bounds(*s.find("option_log"))).sum(), 500);
 }

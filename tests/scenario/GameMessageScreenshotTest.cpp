@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
-#include "engine/image/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -17,22 +14,19 @@
 
 using namespace message_test;
 
-namespace {
+using testing_support::brightestIn;
+using testing_support::pixelAt;
+using testing_support::Rgb;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    int sum() const { return r + g + b; }
-};
+namespace {
 
 // The message window over a story background with a footer below it, drawn
 // into memory; with MURKLE_SCREENSHOT_DIR set the picture is also written
 // there, for a person to look at.
 struct MessageScreen : MessageStage {
     eng::Renderer& renderer = testing_support::openHeadless(h.engine());
-    std::filesystem::path outDir;
 
     MessageScreen() {
-        if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR")) outDir = dir;
         // Behind the window: a lit background; in front of nothing: the footer's place.
         eng::Object* background = eng::Object::create("background", canvas);
         background->addComponent<eng::RectTransform>()->stretchToFill();
@@ -43,26 +37,9 @@ struct MessageScreen : MessageStage {
 
     eng::Texture shot(const std::string& name) {
         h.step(2);
-        auto frame = renderer.readFrame();
-        EXPECT_TRUE(frame);
-        if (!frame) return eng::Texture(1, 1);
-        if (!outDir.empty()) eng::writePngFile(*frame, outDir / (name + ".png"));
-        return *frame;
-    }
-    static Rgb pixel(const eng::Texture& t, eng::Vec2 p) {
-        const int x = int(p.x), y = t.height - 1 - int(p.y);
-        const uint8_t* px = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
-        return {px[0], px[1], px[2]};
+        return testing_support::readScreenshot(renderer, name);
     }
     static eng::Rect bounds(const eng::Component& c) { return c.getComponent<eng::RectTransform>()->worldBounds(); }
-    // The brightest pixel inside the rectangle: text shows up there.
-    static Rgb brightest(const eng::Texture& t, eng::Rect r) {
-        Rgb best;
-        for (int y = int(r.y) + 1; y < int(r.y + r.h) - 1; ++y)
-            for (int x = int(r.x) + 1; x < int(r.x + r.w) - 1; ++x)
-                if (Rgb p = pixel(t, {float(x), float(y)}); p.sum() > best.sum()) best = p;
-        return best;
-    }
 };
 
 }  // namespace
@@ -81,16 +58,16 @@ TEST(GameMessageScreenshot, ASpeakersLineSitsAtTheBottomAboveTheFooterAndReads) 
     const eng::Rect panel = s.bounds(*s.window->windowBG);
     EXPECT_EQ(panel.y, kMessageWindowBottom);
     EXPECT_GE(panel.y, eng::shapes::kFooterHeight) << "clear of the footer";
-    const Rgb background = s.pixel(frame, {360, 900});
-    const Rgb onPanel = s.pixel(frame, {8, panel.y + 40});
+    const Rgb background = pixelAt(frame, {360, 900});
+    const Rgb onPanel = pixelAt(frame, {8, panel.y + 40});
     EXPECT_LT(onPanel.sum(), background.sum() - 200) << "the dark panel covers the background";
 
     const eng::Text& name = *s.window->windowName;
     const eng::Text& message = *s.window->windowMsg;
     EXPECT_LE(name.preferredWidth(), s.bounds(name).w);
     EXPECT_LE(message.preferredHeight(), s.bounds(message).h) << "the whole line fits its box";
-    EXPECT_GT(s.brightest(frame, s.bounds(name)).sum(), 600) << "the name is drawn";
-    EXPECT_GT(s.brightest(frame, s.bounds(message)).sum(), 690) << "the message is drawn";
+    EXPECT_GT(brightestIn(frame, s.bounds(name)).sum(), 600) << "the name is drawn";
+    EXPECT_GT(brightestIn(frame, s.bounds(message)).sum(), 690) << "the message is drawn";
 }
 
 TEST(GameMessageScreenshot, NarrationShowsTheBarePanelWithoutANamePlate) {
@@ -102,7 +79,7 @@ TEST(GameMessageScreenshot, NarrationShowsTheBarePanelWithoutANamePlate) {
 
     EXPECT_EQ(s.window->windowName->text, "");
     const eng::Rect panel = s.bounds(*s.window->windowBG);
-    const Rgb onPanel = s.pixel(frame, {8, panel.y + panel.h / 2});
+    const Rgb onPanel = pixelAt(frame, {8, panel.y + panel.h / 2});
     EXPECT_LT(onPanel.sum(), 3 * 40) << "black at 0.9 over the background";
-    EXPECT_GT(s.brightest(frame, s.bounds(*s.window->windowMsg)).sum(), 690);
+    EXPECT_GT(brightestIn(frame, s.bounds(*s.window->windowMsg)).sum(), 690);
 }

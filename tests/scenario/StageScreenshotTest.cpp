@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "engine/image/ImageCodec.h"
 #include "engine/render/Renderer.h"
 #include "scenario/GameEvent.h"
 #include "scenario/GameScreen.h"
@@ -15,26 +12,14 @@
 using stage_test::solid;
 using stage_test::StageWorld;
 
+using testing_support::near;
+using testing_support::pixelAt;
+using testing_support::Rgb;
+using testing_support::rgbOf;
+
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
 Rgb halfOf(eng::Color c) { return {int(c.r * 127.5f + 0.5f), int(c.g * 127.5f + 0.5f), int(c.b * 127.5f + 0.5f)}; }
-
-// x from the left, y from the bottom, like the UI's reference pixels.
-Rgb pixel(const eng::Texture& t, float x, float y) {
-    const eng::Color c = t.pixel(int(x), t.height - 1 - int(y));
-    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
-}
-
-::testing::AssertionResult near(Rgb seen, Rgb want) {
-    if (std::abs(seen.r - want.r) <= 3 && std::abs(seen.g - want.g) <= 3 && std::abs(seen.b - want.b) <= 3)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "saw (" << seen.r << ", " << seen.g << ", " << seen.b << "), wanted ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
-}
 
 }  // namespace
 
@@ -69,16 +54,15 @@ TEST(StageScreenshot, TwoStandsOverTheBackgroundDimmedByAHalfFade) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width, 720);
     EXPECT_EQ(frame->height, 1280);
-    if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR"))
-        eng::writePngFile(*frame, std::filesystem::path(dir) / "stage_two_stands_half_fade.png");
+    testing_support::keepScreenshot(*frame, "stage_two_stands_half_fade");
 
     // The left stand spans x 20 to 340, the right one 380 to 700, the whole height.
-    EXPECT_TRUE(near(pixel(*frame, 180, 640), halfOf(rose))) << "left stand";
-    EXPECT_TRUE(near(pixel(*frame, 540, 640), halfOf(moss))) << "right stand";
-    EXPECT_TRUE(near(pixel(*frame, 180, 1270), halfOf(rose))) << "stands reach the top";
+    EXPECT_TRUE(near(pixelAt(*frame, {180, 640}), halfOf(rose))) << "left stand";
+    EXPECT_TRUE(near(pixelAt(*frame, {540, 640}), halfOf(moss))) << "right stand";
+    EXPECT_TRUE(near(pixelAt(*frame, {180, 1270}), halfOf(rose))) << "stands reach the top";
     for (float x : {8.f, 360.f, 712.f}) {
         SCOPED_TRACE(x);
-        EXPECT_TRUE(near(pixel(*frame, x, 640), halfOf(sky))) << "background between and beside the stands";
+        EXPECT_TRUE(near(pixelAt(*frame, {x, 640}), halfOf(sky))) << "background between and beside the stands";
     }
 }
 
@@ -101,20 +85,17 @@ TEST(StageScreenshot, ABannerAndAnItemOverTheBackground) {
 
     auto frame = renderer.readFrame();
     ASSERT_TRUE(frame);
-    if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR"))
-        eng::writePngFile(*frame, std::filesystem::path(dir) / "stage_banner_and_item.png");
+    testing_support::keepScreenshot(*frame, "stage_banner_and_item");
 
-    const Rgb full{int(gold.r * 255 + 0.5f), int(gold.g * 255 + 0.5f), int(gold.b * 255 + 0.5f)};
-    EXPECT_TRUE(near(pixel(*frame, 360, 720), full)) << "the item in the middle, above the centre";
-    EXPECT_TRUE(near(pixel(*frame, 360, 300), {int(sky.r * 255 + 0.5f), int(sky.g * 255 + 0.5f),
-                                              int(sky.b * 255 + 0.5f)}))
+    EXPECT_TRUE(near(pixelAt(*frame, {360, 720}), rgbOf(gold))) << "the item in the middle, above the centre";
+    EXPECT_TRUE(near(pixelAt(*frame, {360, 300}), rgbOf(sky)))
         << "the background around it";
     // The banner's text is the brightest thing on its bar.
     int brightest = 0;
     for (int y = 1040; y < 1120; ++y)
         for (int x = 60; x < 660; ++x) {
-            const Rgb p = pixel(*frame, float(x), float(y));
-            brightest = std::max(brightest, p.r + p.g + p.b);
+            const Rgb p = pixelAt(*frame, {float(x), float(y)});
+            brightest = std::max(brightest, p.sum());
         }
     EXPECT_GT(brightest, 600) << "the banner's text is drawn";
 }
@@ -141,21 +122,20 @@ TEST(StageScreenshot, RainFallsOverTheWholeBackground) {
 
     auto frame = renderer.readFrame();
     ASSERT_TRUE(frame);
-    if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR"))
-        eng::writePngFile(*frame, std::filesystem::path(dir) / "stage_rain.png");
+    testing_support::keepScreenshot(*frame, "stage_rain");
 
     // Streak pixels are brighter than the background, in every band of the
     // screen from top to bottom and on both halves.
-    const Rgb bg{int(night.r * 255 + 0.5f), int(night.g * 255 + 0.5f), int(night.b * 255 + 0.5f)};
+    const Rgb bg = rgbOf(night);
     constexpr int kBands = 4;
     int lit[kBands][2] = {};
     int background = 0;
     for (int y = 0; y < 1280; ++y)
         for (int x = 0; x < 720; ++x) {
-            const Rgb p = pixel(*frame, float(x), float(y));
+            const Rgb p = pixelAt(*frame, {float(x), float(y)});
             if (near(p, bg)) {
                 ++background;
-            } else if (p.r + p.g + p.b > bg.r + bg.g + bg.b + 60) {
+            } else if (p.sum() > bg.sum() + 60) {
                 ++lit[y * kBands / 1280][x < 360 ? 0 : 1];
             }
         }

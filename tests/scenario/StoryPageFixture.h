@@ -193,9 +193,10 @@ struct StoryStage {
     std::vector<std::string> flags;
     std::vector<std::string> sdkEvents;
 
-    ADVManager* page = nullptr;
-    GameInterpreter* in = nullptr;
-    GameEvent* ev = nullptr;
+    // Handles: a test may take the page away mid-chapter.
+    eng::Handle<ADVManager> page;
+    eng::Handle<GameInterpreter> in;
+    eng::Handle<GameEvent> ev;
 
     explicit StoryStage(const std::map<std::string, Json>& chapters, bool installEndHook = true) {
         eng::Templates& t = engine().service<eng::Templates>();
@@ -260,8 +261,10 @@ struct StoryStage {
 
         page = ADVManager::instance();
         EXPECT_TRUE(page);
-        in = page ? page->interpreter.get() : nullptr;
-        ev = page ? page->gameEvent.get() : nullptr;
+        if (page) {
+            in = page->interpreter;
+            ev = page->gameEvent;
+        }
         audio().take();
     }
 
@@ -305,10 +308,6 @@ struct StoryStage {
     GameScreen& screen() { return *in->gameScreen.get(); }
     Object* find(const std::string& name) { return page->object().findDescendant(name); }
     static bool shown(const Object* o) { return o && o->activeInHierarchy(); }
-    template <class T>
-    T* mode(const eng::Handle<T>& h) {
-        return h.get();
-    }
 
     // Sounds.
     eng::RecordingAudioBackend& audio() {

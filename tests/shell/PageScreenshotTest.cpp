@@ -11,6 +11,7 @@
 
 using namespace page_test;
 using testing_support::near;
+using testing_support::brightestIn;
 using testing_support::pixelAt;
 using testing_support::Rgb;
 using testing_support::rgbOf;
@@ -28,14 +29,6 @@ struct BarsScreen : PageStage {
         return testing_support::readScreenshot(renderer, name);
     }
     static eng::Rect bounds(eng::Object* o) { return o->getComponent<eng::RectTransform>()->worldBounds(); }
-    // The brightest pixel inside the rectangle: text or an icon shows up there.
-    static Rgb brightest(const eng::Texture& t, eng::Rect r) {
-        Rgb best;
-        for (int y = int(r.y) + 1; y < int(r.y + r.h) - 1; ++y)
-            for (int x = int(r.x) + 1; x < int(r.x + r.w) - 1; ++x)
-                if (Rgb p = pixelAt(t, {float(x), float(y)}); p.sum() > best.sum()) best = p;
-        return best;
-    }
 };
 
 }  // namespace
@@ -65,9 +58,9 @@ TEST(PageScreenshot, HeaderAndFooterShowThePlayerAndTheFiveButtons) {
     EXPECT_EQ(footer.y, 0.f) << "across the bottom";
 
     EXPECT_EQ(PageStage::title(*bars.header), "2nd Murkle");
-    EXPECT_GT(s.brightest(frame, s.bounds(&bars.header->nowStory->object())).sum(), bar.sum() + 200)
+    EXPECT_GT(brightestIn(frame, s.bounds(&bars.header->nowStory->object())).sum(), bar.sum() + 200)
         << "the title line is drawn";
-    EXPECT_GT(s.brightest(frame, s.bounds(&bars.header->name_->object())).sum(), bar.sum() + 300)
+    EXPECT_GT(brightestIn(frame, s.bounds(&bars.header->name_->object())).sum(), bar.sum() + 300)
         << "the player's name is drawn";
 
     // The gauge: three pips on, two off.
@@ -89,7 +82,7 @@ TEST(PageScreenshot, HeaderAndFooterShowThePlayerAndTheFiveButtons) {
         EXPECT_GE(r.x, lastRight);
         EXPECT_GT(r.w, 120.f);
         lastRight = r.x + r.w;
-        EXPECT_GT(s.brightest(frame, s.bounds(button->findChild("label"))).sum(), 500);
+        EXPECT_GT(brightestIn(frame, s.bounds(button->findChild("label"))).sum(), 500);
     }
     EXPECT_LE(lastRight, eng::kReferenceWidth);
 

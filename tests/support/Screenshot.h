@@ -23,9 +23,14 @@ struct Rgb {
 
 inline Rgb rgbOf(eng::Color c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
 
-// Channel by channel within the tolerance, which absorbs the rounding of blended colours.
-inline bool near(Rgb a, Rgb b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+// Channel by channel within the tolerance, which absorbs the rounding of
+// blended colours; a miss says what was seen and what was wanted.
+inline ::testing::AssertionResult near(Rgb seen, Rgb want, int tolerance = 3) {
+    if (std::abs(seen.r - want.r) <= tolerance && std::abs(seen.g - want.g) <= tolerance &&
+        std::abs(seen.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "saw (" << seen.r << ", " << seen.g << ", " << seen.b << "), wanted ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
 // The pixel at a point counted from the frame's bottom-left corner, as the
@@ -36,6 +41,16 @@ inline Rgb pixelAt(const eng::Texture& t, eng::Vec2 p) {
     if (!t.valid() || x < 0 || y < 0 || x >= t.width || y >= t.height) return {};
     const uint8_t* px = &t.pixels[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
     return {px[0], px[1], px[2]};
+}
+
+// The brightest pixel inside the rectangle, its one-pixel rim left out:
+// text and icons show up there.
+inline Rgb brightestIn(const eng::Texture& t, eng::Rect r) {
+    Rgb best;
+    for (int y = int(r.y) + 1; y < int(r.y + r.h) - 1; ++y)
+        for (int x = int(r.x) + 1; x < int(r.x + r.w) - 1; ++x)
+            if (Rgb p = pixelAt(t, {float(x), float(y)}); p.sum() > best.sum()) best = p;
+    return best;
 }
 
 // The engine's renderer, opened to draw into memory.
