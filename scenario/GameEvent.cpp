@@ -14,10 +14,6 @@ namespace {
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-bool endsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 // A vector animation is shown by moving it on screen, so that it keeps
 // running while it is hidden; anything else by its active flag.
 bool isVectorAnimationName(std::string_view name) { return contains(name, ".swf"); }
@@ -140,7 +136,7 @@ void GameEvent::EndAcc2() { endAcc(acc2); }
 void GameEvent::StartItemGet(const std::string& nameIn, std::function<void()> callback) {
     std::string name = nameIn;
     for (const char* ext : {".png", ".jpg", ".swf"}) {
-        if (endsWith(name, ext)) {
+        if (name.ends_with(ext)) {
             name.resize(name.size() - 4);
             break;
         }
@@ -180,7 +176,7 @@ void GameEvent::StartNote(int index, const std::string& /*str*/) {
 
 eng::SpritePtr GameEvent::LoadImg(const std::string& name) {
     std::string_view n = name;
-    if (endsWith(n, ".png") || endsWith(n, ".jpg")) n.remove_suffix(4);
+    if (n.ends_with(".png") || n.ends_with(".jpg")) n.remove_suffix(4);
     return FileManager::LoadADVSprite(std::string(n), std::to_string(seriesID));
 }
 

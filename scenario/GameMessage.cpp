@@ -8,6 +8,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/util/Utf8.h"
 #include "scenario/ADVDatabase.h"
 
 namespace {
@@ -24,21 +25,8 @@ bool isLowerHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); }
 // any other byte alone. Never runs past the end.
 size_t charLength(std::string_view s, size_t i) {
     const auto b0 = uint8_t(s[i]);
-    size_t n;
-    if (b0 < 0x80) return 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF) n = 2;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) n = 3;
-    else if (b0 >= 0xF0 && b0 <= 0xF4) n = 4;
-    else return 1;
-    if (i + n > s.size()) return 1;
-    for (size_t k = 1; k < n; ++k)
-        if ((uint8_t(s[i + k]) & 0xC0) != 0x80) return 1;
-    const auto b1 = uint8_t(s[i + 1]);
-    // Overlong forms, surrogates and values past U+10FFFF.
-    if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F) || (b0 == 0xF0 && b1 < 0x90) ||
-        (b0 == 0xF4 && b1 > 0x8F))
-        return 1;
-    return n;
+    const size_t n = b0 < 0xC0 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+    return n > 1 && i + n <= s.size() && eng::utf8::isValid(s.substr(i, n)) ? n : 1;
 }
 
 // A run of ASCII digits at i, as an int; nothing when it does not fit.
@@ -284,26 +272,24 @@ void GameMessage::ProcessAllTexts(bool screenTouchFlag) {
             if (returnKeyDown() || screenTouchFlag || isAuto()) waitFlag = false;
             return;
         }
-        const std::string out = ProcessChar();
-        if (eng::Text* msg = windowMsg.get()) msg->text += out;
+        std::string discarded;
+        eng::Text* msg = windowMsg.get();
+        ProcessChar(msg ? msg->text : discarded);
         // The speed replaces a pause set by an escape before this character.
         if (textSpeed >= 1) waitcount = textSpeed;
         if (!((isFast(screenTouchFlag) || isForward()) && isBusy())) return;
     }
 }
 
-std::string GameMessage::ProcessChar() {
-    std::string out;
+void GameMessage::ProcessChar(std::string& out) {
     while (isBusy() && allTexts[size_t(textIndex)] == '\n') {
         out += '\n';
         ++textIndex;
     }
     while (isBusy() && allTexts[size_t(textIndex)] == '\\') ProcessEscapeChar();
-    if (isBusy())
-        out += ProcessNormalChar();
+    if (isBusy()) ProcessNormalChar(out);
     // A wait after the last character holds nothing back.
     if (!isBusy()) waitFlag = false;
-    return out;
 }
 
 void GameMessage::ProcessEscapeChar() {
@@ -335,17 +321,29 @@ void GameMessage::ProcessEscapeChar() {
     // Any other name is no escape: its letters are typed as text.
 }
 
-std::string GameMessage::ProcessNormalChar() {
+void GameMessage::ProcessNormalChar(std::string& out) {
     const size_t at = size_t(textIndex);
     const size_t length = charLength(allTexts, at);
-    std::string out = allTexts.substr(at, length);
     textIndex += int(length);
-    // Each character carries its complete tags, so the text is well-formed after every step.
-    if (!textColor.empty()) out = "<color=" + textColor + ">" + out + "</color>";
-    if (textSize > 0) out = "<size=" + std::to_string(textSize) + ">" + out + "</size>";
-    if (textBold) out = "<b>" + out + "</b>";
-    if (textItalic) out = "<i>" + out + "</i>";
-    return out;
+    // Each character carries its complete tags, so the text is well-formed
+    // after every step: italic outermost, then bold, size and colour.
+    if (textItalic) out += "<i>";
+    if (textBold) out += "<b>";
+    if (textSize > 0) {
+        out += "<size=";
+        out += std::to_string(textSize);
+        out += '>';
+    }
+    if (!textColor.empty()) {
+        out += "<color=";
+        out += textColor;
+        out += '>';
+    }
+    out.append(allTexts, at, length);
+    if (!textColor.empty()) out += "</color>";
+    if (textSize > 0) out += "</size>";
+    if (textBold) out += "</b>";
+    if (textItalic) out += "</i>";
 }
 
 void GameMessage::ChangeTextBold() {

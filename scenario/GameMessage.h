@@ -129,10 +129,10 @@ protected:
     // One step of the typewriter.
     void ProcessAllTexts(bool screenTouchFlag);
     // Line feeds and escapes up to the next ordinary character, and that
-    // character in the current style; what to append to the message.
-    std::string ProcessChar();
+    // character in the current style, appended to out (the message's text).
+    void ProcessChar(std::string& out);
     void ProcessEscapeChar();
-    std::string ProcessNormalChar();
+    void ProcessNormalChar(std::string& out);
     // The arguments of "\c", "\f" and "\s", read from textIndex (just after the letter).
     void ChangeTextColor();
     void ChangeTextSize();

@@ -21,6 +21,7 @@ namespace {
 
 using eng::Object;
 using eng::RectTransform;
+using template_parts::Touches;
 
 constexpr eng::Color kPanelTop{0.16f, 0.09f, 0.17f, 0.80f};
 constexpr eng::Color kPanelBottom{0.07f, 0.05f, 0.09f, 0.94f};
@@ -78,13 +79,6 @@ Object* rowFromTop(Object& parent, std::string name, float left, float right, fl
     return o;
 }
 
-eng::Image* plainImage(Object& o, eng::Color color) {
-    auto* image = o.addComponent<eng::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
 // A short damped shake of one position axis around rest, ending at rest.
 eng::AnimationClip shakeClip(const char* name, eng::AnimatedProperty axis, float rest) {
     eng::AnimationClip clip;
@@ -114,16 +108,15 @@ Object* buildMessageWindow(Object& parent) {
     rootRt->sizeDelta = {0, kMessageWindowHeight};
     rootRt->setAnchoredPosition({0, kMessageWindowBottom});
 
-    Object* panel = element(*root, "windowBG");
-    panel->getComponent<RectTransform>()->stretchToFill();
+    Object* panel = template_parts::filling(*root, "windowBG");
     eng::SpritePtr picture = panelSprite();
-    eng::Image* panelImage = plainImage(*panel, eng::Color::white());
+    eng::Image* panelImage = template_parts::image(*panel, eng::Color::white(), Touches::PassThrough);
     panelImage->sprite = picture;
 
     Object* box = element(*root, "windowMsgBox");
     eng::shapes::setEdgeOffsets(*box->getComponent<RectTransform>(), kBoxInset, kBoxInset, kBoxInset,
                                 kBoxInset + kPanelRimRows);
-    eng::Image* boxImage = plainImage(*box, kBoxColor);
+    eng::Image* boxImage = template_parts::image(*box, kBoxColor, Touches::PassThrough);
 
     Object* name = rowFromTop(*box, "windowName", kTextInset, kTextInset, kNameTop, kNameHeight);
     eng::Text* nameText = template_parts::text(*name, "", kNameSize, eng::Alignment::MiddleLeft, kNameColor);
@@ -131,7 +124,7 @@ Object* buildMessageWindow(Object& parent) {
     nameText->horizontalOverflow = eng::HorizontalOverflow::Overflow;
 
     Object* rule = rowFromTop(*box, "rule", kTextInset, kTextInset, kRuleTop, 2);
-    plainImage(*rule, kRuleColor);
+    template_parts::image(*rule, kRuleColor, Touches::PassThrough);
 
     Object* message = element(*box, "windowMsg");
     auto* messageRt = message->getComponent<RectTransform>();

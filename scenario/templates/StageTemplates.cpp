@@ -14,25 +14,14 @@
 #include "scenario/GameScreen.h"
 #include "scenario/Particles.h"
 #include "shell/templates/PageTemplates.h"
+#include "shell/templates/TemplateParts.h"
 
 namespace {
 
 using eng::AnimatedProperty;
 
-eng::Object* fullScreen(eng::Object& parent, const std::string& name) {
-    eng::Object* o = eng::Object::create(name, &parent);
-    o->addComponent<eng::RectTransform>()->stretchToFill();
-    return o;
-}
-
-// Pictures and overlays of the stage never take a touch from the touch area.
-template <class G>
-G* passive(eng::Object& o, eng::Color color) {
-    auto* g = o.addComponent<G>();
-    g->color = color;
-    g->raycastTarget = false;
-    return g;
-}
+using template_parts::filling;
+using template_parts::Touches;
 
 eng::AnimationTrack track(const char* path, AnimatedProperty property, std::vector<eng::Keyframe> keys) {
     eng::AnimationTrack t;
@@ -155,12 +144,12 @@ LayerSettings settingsOf(ParticleKind kind) {
 }  // namespace
 
 eng::Object* buildStageBackground(eng::Object& parent) {
-    eng::Object* bg = fullScreen(parent, "BG");
-    passive<eng::Image>(*bg, eng::Color::black());
+    eng::Object* bg = filling(parent, "BG");
+    template_parts::image(*bg, eng::Color::black(), Touches::PassThrough);
     return bg;
 }
 
-eng::Object* buildImageLayer(eng::Object& parent, const std::string& name) { return fullScreen(parent, name); }
+eng::Object* buildImageLayer(eng::Object& parent, const std::string& name) { return filling(parent, name); }
 
 eng::Object* buildItemGetPlayer(eng::Object& parent) {
     eng::Object* root = eng::Object::create("ItemGetPlayer", &parent);
@@ -168,7 +157,7 @@ eng::Object* buildItemGetPlayer(eng::Object& parent) {
     auto* rt = root->addComponent<eng::RectTransform>();
     rt->sizeDelta = {480, 480};
     rt->setAnchoredPosition({0, 80});
-    eng::Image* picture = passive<eng::Image>(*root, eng::Color::white());
+    eng::Image* picture = template_parts::image(*root, eng::Color::white(), Touches::PassThrough);
     picture->preserveAspect = true;
     auto* anim = root->addComponent<eng::FrameAnimation>();
     anim->addClip(itemGetClip());
@@ -193,12 +182,10 @@ eng::Object* buildNotePrefab(eng::Object& parent) {
     prt->pivot = {0.5f, 1};
     prt->sizeDelta = {640, 88};
     prt->setAnchoredPosition({0, -(kPageHeaderHeight + 16)});
-    passive<eng::Image>(*panel, eng::Color(0.12f, 0.1f, 0.16f, 0.88f));
+    template_parts::image(*panel, eng::Color(0.12f, 0.1f, 0.16f, 0.88f), Touches::PassThrough);
 
-    eng::Object* text = fullScreen(*panel, "text");
-    auto* label = passive<eng::Text>(*text, eng::Color::white());
-    label->fontSize = 30;
-    label->alignment = eng::Alignment::MiddleCenter;
+    eng::Object* text = filling(*panel, "text");
+    template_parts::text(*text, "", 30, eng::Alignment::MiddleCenter);
 
     auto* anim = root->addComponent<eng::FrameAnimation>();
     anim->addClip(noteClip());
@@ -207,10 +194,13 @@ eng::Object* buildNotePrefab(eng::Object& parent) {
 }
 
 eng::Object* buildScreenOverlay(eng::Object& parent) {
-    eng::Object* root = fullScreen(parent, "GameScreen");
-    eng::RawImage* overlay = passive<eng::RawImage>(*root, eng::Color::clear());
-    eng::Object* flashObj = fullScreen(*root, "flash");
-    eng::Image* flash = passive<eng::Image>(*flashObj, eng::Color::white().withAlpha(0));
+    eng::Object* root = filling(parent, "GameScreen");
+    // The overlay never takes a touch from the touch area.
+    auto* overlay = root->addComponent<eng::RawImage>();
+    overlay->color = eng::Color::clear();
+    overlay->raycastTarget = false;
+    eng::Object* flashObj = filling(*root, "flash");
+    eng::Image* flash = template_parts::image(*flashObj, eng::Color::white().withAlpha(0), Touches::PassThrough);
     auto* screen = root->addComponent<GameScreen>();
     screen->screenImage = overlay;
     screen->flashImage = flash;
@@ -218,8 +208,8 @@ eng::Object* buildScreenOverlay(eng::Object& parent) {
 }
 
 eng::Object* buildBackgroundFlash(eng::Object& parent) {
-    eng::Object* root = fullScreen(parent, "BGFlash");
-    eng::Image* flash = passive<eng::Image>(*root, eng::Color::white().withAlpha(0));
+    eng::Object* root = filling(parent, "BGFlash");
+    eng::Image* flash = template_parts::image(*root, eng::Color::white().withAlpha(0), Touches::PassThrough);
     root->addComponent<GameBackground>()->flash = flash;
     return root;
 }
