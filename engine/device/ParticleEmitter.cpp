@@ -11,7 +11,6 @@ namespace {
 // Summed frame durations drift by rounding; a particle due to die now dies now.
 constexpr double kTimeTolerance = 1e-9;
 
-Color mix(Color a, Color b, float t) { return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)}; }
 }  // namespace
 
 void ParticleEmitter::play() {
@@ -56,7 +55,7 @@ Vec2 ParticleEmitter::sizeOf(const Particle& p) const {
 }
 
 Color ParticleEmitter::colorOf(const Particle& p) const {
-    return mix(m_look.startColor, m_look.endColor, lifeFraction(p));
+    return lerp(m_look.startColor, m_look.endColor, lifeFraction(p));
 }
 
 void ParticleEmitter::emit(int count) {

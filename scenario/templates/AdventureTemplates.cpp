@@ -56,13 +56,7 @@ std::function<void()> on(T* target, void (T::*op)()) {
     };
 }
 
-eng::AnimationTrack track(const char* path, eng::AnimatedProperty property, std::vector<eng::Keyframe> keys) {
-    eng::AnimationTrack t;
-    t.path = path;
-    t.property = property;
-    t.keys = std::move(keys);
-    return t;
-}
+using template_parts::track;
 
 // The skip and auto indicators pulse while they are shown.
 Object* indicator(Object& parent, const char* name, const char* text, float y) {

@@ -44,10 +44,6 @@ constexpr int kPanelRimRows = 4;
 constexpr float kShakeSeconds = 0.3f;
 constexpr float kShakeReach = 12;
 
-eng::Color mix(eng::Color a, eng::Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 // The speaker panel's picture: a dark plum gradient with a bright rim along
 // the top, one texture row per reference pixel so the rim stays thin.
 eng::SpritePtr panelSprite() {
@@ -55,7 +51,7 @@ eng::SpritePtr panelSprite() {
     const int height = int(kMessageWindowHeight);
     auto t = std::make_shared<eng::Texture>(kWidth, height, "message_panel");
     for (int y = 0; y < height; ++y) {
-        const eng::Color c = y < kPanelRimRows ? kPanelRim : mix(kPanelTop, kPanelBottom, float(y) / float(height - 1));
+        const eng::Color c = y < kPanelRimRows ? kPanelRim : eng::lerp(kPanelTop, kPanelBottom, float(y) / float(height - 1));
         for (int x = 0; x < kWidth; ++x) t->setPixel(x, y, c);
     }
     return std::make_shared<eng::Sprite>("message_panel", t);

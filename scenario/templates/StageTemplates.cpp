@@ -23,13 +23,7 @@ using eng::AnimatedProperty;
 using template_parts::filling;
 using template_parts::Touches;
 
-eng::AnimationTrack track(const char* path, AnimatedProperty property, std::vector<eng::Keyframe> keys) {
-    eng::AnimationTrack t;
-    t.path = path;
-    t.property = property;
-    t.keys = std::move(keys);
-    return t;
-}
+using template_parts::track;
 
 // The item pops in slightly too large, settles, and is held long enough to
 // be read; the end event then hands over to whoever hides it.

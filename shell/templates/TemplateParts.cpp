@@ -44,6 +44,14 @@ eng::Text* text(eng::Object& o, std::string content, float size, eng::Alignment 
     return t;
 }
 
+eng::AnimationTrack track(const char* path, eng::AnimatedProperty property, std::vector<eng::Keyframe> keys) {
+    eng::AnimationTrack t;
+    t.path = path;
+    t.property = property;
+    t.keys = std::move(keys);
+    return t;
+}
+
 void putWhite(eng::Texture& texture, int x, int y, float alpha) {
     uint8_t* p = &texture.pixels[(size_t(y) * size_t(texture.width) + size_t(x)) * 4];
     p[0] = p[1] = p[2] = 255;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/image/Texture.h"
+#include "engine/ui/AnimationClip.h"
 #include "engine/ui/UiTypes.h"
 
 namespace eng {
@@ -27,6 +29,9 @@ eng::Image* image(eng::Object& o, eng::Color color, Touches touches);
 // A text on the object that lets touches through.
 eng::Text* text(eng::Object& o, std::string content, float size, eng::Alignment alignment,
                 eng::Color color = eng::Color::white());
+
+// One animated property of the object at path (empty: the animated object itself).
+eng::AnimationTrack track(const char* path, eng::AnimatedProperty property, std::vector<eng::Keyframe> keys);
 
 // The pictures the templates draw for themselves are white, so that the image
 // showing one tints it.
