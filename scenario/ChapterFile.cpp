@@ -1,7 +1,6 @@
 #include "scenario/ChapterFile.h"
 
 #include "engine/core/Log.h"
-#include "engine/util/Json.h"
 #include "scenario/ChapterId.h"
 #include "shell/FileManager.h"
 
@@ -30,10 +29,13 @@ ChapterLoad ChapterFile::Open(std::string_view cipherText) { return FromRead(Dat
 ChapterLoad ChapterFile::Decode(std::string_view jsonText) { return FromRead(DataFile::Parse(jsonText)); }
 
 ChapterLoad ChapterFile::FromRead(const DataFileRead& read) {
-    if (!read.ok()) return failure(read.error, read.message);
     auto data = std::make_shared<ScenarioData>();
-    const eng::json::DecodeResult decoded = eng::json::decode(read.json, *data);
-    if (!decoded) return failure(DataFileError::NotARecord, "not a chapter: " + decoded.error);
+    const DataFileRecord mapped = ReadDataFile(read, *data);
+    if (mapped.null) return failure(DataFileError::NotARecord, "not a chapter: the file holds null");
+    if (!mapped.ok()) {
+        const bool shape = mapped.error == DataFileError::NotARecord;
+        return failure(mapped.error, shape ? "not a chapter: " + mapped.message : mapped.message);
+    }
     if (!data->scenario || data->scenario->empty()) return failure(DataFileError::NoScenario, "the chapter has no blocks");
     return {DataFileError::None, {}, std::move(data)};
 }

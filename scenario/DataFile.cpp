@@ -17,29 +17,16 @@ const char* DataFileErrorName(DataFileError error) {
 
 DataFileRead DataFile::Read(const std::string& name) {
     const eng::TextAssetPtr asset = FileManager::LoadTextAsset(name);
-    if (!asset) return {DataFileError::Missing, "no text asset \"" + name + "\" in the package eventlist", nullptr};
+    if (!asset) return {DataFileError::Missing, "no text asset \"" + name + "\" in the package eventlist", {}};
     return Open(asset->text());
 }
 
 DataFileRead DataFile::Open(std::string_view cipherText) {
-    const DeEncode::TextResult plain = DeEncode::Decrypt(cipherText, DeEncode::cryptKey(), DeEncode::cryptIV());
-    if (!plain) return {DataFileError::NotDeciphered, "cannot be deciphered: " + plain.message, nullptr};
-    return Parse(plain.value);
+    DeEncode::TextResult plain = DeEncode::Decrypt(cipherText, DeEncode::cryptKey(), DeEncode::cryptIV());
+    if (!plain) return {DataFileError::NotDeciphered, "cannot be deciphered: " + plain.message, {}};
+    return {DataFileError::None, {}, eng::json::PaddedText(std::move(plain.value))};
 }
 
 DataFileRead DataFile::Parse(std::string_view jsonText) {
-    // Copying and comparing JSON values recurse, so a file nested without
-    // bound could exhaust the stack later; such a file is refused here.
-    bool tooDeep = false;
-    const nlohmann::json::parser_callback_t limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t,
-                                                                    nlohmann::json&) {
-        if (depth <= kMaxDepth) return true;
-        tooDeep = true;
-        return false;
-    };
-    nlohmann::json json =
-        nlohmann::json::parse(jsonText.begin(), jsonText.end(), limitDepth, /*allow_exceptions=*/false);
-    if (json.is_discarded()) return {DataFileError::NotJson, "not valid JSON", nullptr};
-    if (tooDeep) return {DataFileError::NotJson, "JSON nested deeper than " + std::to_string(kMaxDepth), nullptr};
-    return {DataFileError::None, {}, std::move(json)};
+    return {DataFileError::None, {}, eng::json::PaddedText::copyOf(jsonText)};
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/util/Json.h"
+#include "engine/util/JsonRead.h"
 #include "scenario/DataFile.h"
 
 // What the mode-data loader found in a file: a record, a JSON null (which
@@ -25,20 +25,15 @@ struct ModeDataResult {
 template <eng::json::Record T>
 ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
     ModeDataResult<T> result;
-    if (!read.ok()) {
-        result.error = read.error;
-        result.message = read.message;
-        return result;
-    }
-    if (read.json.is_null()) {
+    auto record = std::make_shared<T>();
+    const DataFileRecord mapped = ReadDataFile(read, *record);
+    if (mapped.null) {
         result.kind = ModeDataResult<T>::Kind::Null;
         return result;
     }
-    auto record = std::make_shared<T>();
-    const eng::json::DecodeResult decoded = eng::json::decode(read.json, *record);
-    if (!decoded) {
-        result.error = DataFileError::NotARecord;
-        result.message = decoded.error;
+    if (!mapped.ok()) {
+        result.error = mapped.error;
+        result.message = mapped.message;
         return result;
     }
     result.kind = ModeDataResult<T>::Kind::Record;
