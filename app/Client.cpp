@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boot/AssetBundleManager.h"
+#include "boot/templates/VideoTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -90,6 +91,7 @@ void installClient(eng::Engine& engine) {
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
     registerTutorialTemplates(templates);
+    registerVideoTemplates(templates);
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
