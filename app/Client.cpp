@@ -18,6 +18,7 @@
 #include "scenario/ScenarioHooks.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
+#include "scenario/templates/PictureViewerTemplates.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
 #include "shell/neighbours/MyPageMode.h"
@@ -91,6 +92,7 @@ void installClient(eng::Engine& engine) {
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
     registerTutorialTemplates(templates);
+    registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
