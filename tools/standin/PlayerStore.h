@@ -23,6 +23,9 @@ struct Player {
     nlohmann::json episodeRecords = nlohmann::json::array();// list of EpisodeRecord
     nlohmann::json freeCoin = nlohmann::json::array();      // list of FreeCoinData
     std::vector<std::string> flags;                         // FlagData, each name once
+    // Story progress the client is not sent as a record: the chapter being
+    // played, the endings, the check points and the penalties (see StoryOperations).
+    nlohmann::json story = nlohmann::json::object();
 };
 
 // The stand-in's players by UID, with the login accounts that lead to them.

@@ -89,6 +89,10 @@ public:
         // server; the client information's "cdn_url" then points at it.
         std::optional<std::filesystem::path> contentDir;
         int contentPort = 0;
+        // The story tables ("<series>.json", plain JSON, as in the content
+        // source) that the story operations follow; without them no episode
+        // is known and every start is refused as not opened.
+        std::optional<std::filesystem::path> storyTables;
     };
     static constexpr int kEveryReply = -1;
     static constexpr const char* kMaintenanceMarker = "error_server_is_down_for_maintenance";
