@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boot/AssetBundleManager.h"
+#include "boot/templates/VideoTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -85,6 +86,7 @@ void installClient(eng::Engine& engine) {
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
+    registerVideoTemplates(templates);
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);

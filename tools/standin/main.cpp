@@ -1,8 +1,11 @@
 // murkle-standin: the stand-in game server for local play, on 127.0.0.1 only.
 //
 //   murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]
-//                  [--cdn-url URL] [--content DIR [--content-port N]] [--stories DIR] [--control]
+//                  [--cdn-url URL] [--content DIR [--content-port N]] [--data DIR] [--stories DIR]
+//                  [--control]
 //
+// --data keeps the players in DIR/players.json, so they are still there when
+// the stand-in starts again; without it they live only as long as the process.
 // The port defaults to that of the settings' gateway host; the settings file
 // defaults to the one the client was built from. --content serves a folder
 // made by murkle-contentbuilder under /Bundle/, /Table/ and /Data/ on its own
@@ -33,8 +36,8 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]\n"
-                 "                      [--cdn-url URL] [--content DIR [--content-port N]] [--stories DIR]\n"
-                 "                      [--control]\n");
+                 "                      [--cdn-url URL] [--content DIR [--content-port N]] [--data DIR]\n"
+                 "                      [--stories DIR] [--control]\n");
 }
 
 }  // namespace
@@ -56,7 +59,8 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--port" || arg == "--https-cert" || arg == "--https-key" || arg == "--settings" ||
-            arg == "--cdn-url" || arg == "--content" || arg == "--content-port" || arg == "--stories") {
+            arg == "--cdn-url" || arg == "--content" || arg == "--content-port" || arg == "--data" ||
+            arg == "--stories") {
             v = value();
         }
         if (!v) {
@@ -71,6 +75,7 @@ int main(int argc, char** argv) {
         if (arg == "--content") options.contentDir = std::filesystem::path(v);
         if (arg == "--content-port") options.contentPort = std::atoi(v);
         if (arg == "--stories") options.storyTables = std::filesystem::path(v);
+        if (arg == "--data") options.dataDir = std::filesystem::path(v);
     }
     if (!cdnUrl.empty()) options.cdnUrl = cdnUrl;
     std::error_code ec;
