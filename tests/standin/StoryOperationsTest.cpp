@@ -436,3 +436,35 @@ TEST_F(StoryOperations, WithoutStoryTablesEveryStartIsRefusedAsNotOpened) {
     EXPECT_EQ(step(startNext(100, 0, true)), "refused error_episode_isnt_opened");
     EXPECT_EQ(step(call("SkipPrologueTutorialPart1")), "refused error_episode_isnt_opened");
 }
+
+TEST_F(StoryOperations, APlayersWayThroughTheStoryIsStillThereAfterARestart) {
+    testing_support::TempDir data;
+    auto restart = [&] {
+        TearDown();
+        StandinServer::Options options;
+        options.clock = clock;
+        options.seed = 5;
+        options.storyTables = tables.path();
+        options.dataDir = data.path();
+        server = std::make_unique<StandinServer>(settings, options);
+        const auto bound = server->start();
+        ASSERT_TRUE(bound);
+        client = std::make_unique<ProtocolClient>(*bound, settings);
+        session = *client->createSession(nextToken++);
+    };
+    restart();
+    uid.clear();
+    uid = call("Login", {{"loginType", "guest"}, {"loginToken", "kept"}, {"deviceType", "Android"}, {"deviceToken", ""}})
+              ["result"]
+                  .get<std::string>();
+    pastPrologue();
+    startNext(100, 1, true);
+    checkPoint(10001001, "L2", 4);
+    const Json story = player([](standin::Player& p) { return p.story; });
+    const Json seriesBefore = series();
+
+    restart();
+    EXPECT_EQ(player([](standin::Player& p) { return p.story; }), story);
+    EXPECT_EQ(series(), seriesBefore);
+    EXPECT_EQ(step(startNext(100, 1, false)), "GoAdventure 10001001 L2") << "resumed at the decision";
+}
