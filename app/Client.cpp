@@ -5,6 +5,8 @@
 #include <string>
 
 #include "boot/AssetBundleManager.h"
+#include "boot/DeepLinkHooks.h"
+#include "boot/webView_manager.h"
 #include "boot/templates/VideoTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -30,6 +32,7 @@
 #include "shell/SceneChange.h"
 #include "shell/command_handler.h"
 #include "shell/header_controller.h"
+#include "shell/neighbours/shopManager.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
@@ -84,6 +87,32 @@ std::optional<header_controller::RunningChapter> runningChapter() {
     return header_controller::RunningChapter{stage->seriesID, stage->epID, stage->IsCardStory()};
 }
 
+// A chapter on the story page or the tutorial's coach marks: deep links wait.
+bool storyOrTutorialRunning() {
+    const ADVManager* page = ADVManager::existing();
+    return (page && page->object().activeInHierarchy()) || TutorialManager::IsShown();
+}
+
+void openWebView(const std::string& url, eng::Object* container) {
+    if (webView_manager* web = webView_manager::GetInstance()) web->openWebView(url, container);
+}
+
+void setWebViewVisibility(bool visible) {
+    if (webView_manager* web = webView_manager::instance()) web->SetVisibility(visible);
+}
+
+void installDeepLinkHooks(eng::Engine& engine) {
+    DeepLinkHooks& links = DeepLinkHooks::of(engine);
+    links.storyOrTutorialRunning = &storyOrTutorialRunning;
+    links.goAdventure = [](int chapterID) {
+        if (MyPageMode* home = MyPageMode::GetInstance()) home->GoAdventure(chapterID, {});
+    };
+    links.closePageAndPopup = &MyPageMode::ClosePageAndPopup;
+    links.popShop = [](int tab) {
+        if (shopManager* shop = shopManager::GetInstance()) shop->popShop(shop_controller::shopType(tab));
+    };
+}
+
 }  // namespace
 
 void installClient(eng::Engine& engine) {
@@ -100,6 +129,9 @@ void installClient(eng::Engine& engine) {
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
     DialogHooks::of(engine).giftInfoClosed = &TutorialManager::GiftInfoClosed;
+    DialogHooks::of(engine).openWebView = &openWebView;
+    DialogHooks::of(engine).setWebViewVisibility = &setWebViewVisibility;
+    installDeepLinkHooks(engine);
     if (AndroidBackManager* stack = AndroidBackManager::instance()) stack->homeTutorialShown = &TutorialManager::IsShown;
     ScenarioHooks& scenario = ScenarioHooks::of(engine);
     scenario.isBaseStory = &MyPageMode::IsBaseStory;
