@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,12 +18,12 @@
 #include "scenario/ScenarioHooks.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "server/ServerResCache.h"
-#include "shell/neighbours/MyPageMode.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/FileManager.h"
 #include "shell/SceneChange.h"
 #include "shell/command_handler.h"
 #include "shell/header_controller.h"
+#include "shell/neighbours/MyPageMode.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
