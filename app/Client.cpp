@@ -6,6 +6,7 @@
 
 #include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
+#include "boot/templates/VideoTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -86,6 +87,7 @@ void installClient(eng::Engine& engine) {
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
+    registerVideoTemplates(templates);
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);

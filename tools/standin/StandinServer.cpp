@@ -69,6 +69,13 @@ StandinServer::StandinServer(Settings settings, Options options)
       m_clientInfo(defaultClientInfo(m_options.cdnUrl)) {
     assert(m_settings.sessionCryptKey.size() == 32 && m_settings.sessionCryptIv.size() == 16);
     addAccountOperations(m_handlers);
+    if (m_options.dataDir) {
+        std::string reason;
+        if (!m_players.keepIn(*m_options.dataDir / kPlayerFile, reason))
+            m_storeError = reason;
+        else if (!reason.empty())
+            eng::log::warn("standin: ", reason);
+    }
     if (m_options.contentDir) m_content = std::make_unique<ContentServer>(*m_options.contentDir, m_options.logRequests);
 }
 
@@ -84,6 +91,10 @@ std::optional<int> StandinServer::startHttps(const std::string& certFile, const 
 
 std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> http, int port) {
     if (m_listener.running()) return std::nullopt;
+    if (!m_storeError.empty()) {
+        eng::log::error("standin: ", m_storeError);
+        return std::nullopt;
+    }
     if (!http->is_valid()) {
         eng::log::error("standin: the certificate or key file cannot be used");
         return std::nullopt;
@@ -391,6 +402,8 @@ std::string StandinServer::execute(const std::string& operation, Session& sessio
             inner = answer::trouble(answer::kHandlerFailed);
         }
         if (!inner.is_object() || !inner.contains("errorCode")) inner = answer::trouble(answer::kHandlerFailed);
+        std::string reason;
+        if (!m_players.save(reason)) eng::log::error("standin: the players cannot be saved: ", reason);
     }
     const Json payload = {{"output", DeEncode::ToBase64(dump(inner))}};
     auto sealed = DeEncode::EncryptFast(dump(payload), session.key, DeEncode::Compression::None);

@@ -1,8 +1,10 @@
 // murkle-standin: the stand-in game server for local play, on 127.0.0.1 only.
 //
 //   murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]
-//                  [--cdn-url URL] [--content DIR [--content-port N]] [--control]
+//                  [--cdn-url URL] [--content DIR [--content-port N]] [--data DIR] [--control]
 //
+// --data keeps the players in DIR/players.json, so they are still there when
+// the stand-in starts again; without it they live only as long as the process.
 // The port defaults to that of the settings' gateway host; the settings file
 // defaults to the one the client was built from. --content serves a folder
 // made by murkle-contentbuilder under /Bundle/, /Table/ and /Data/ on its own
@@ -31,7 +33,7 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]\n"
-                 "                      [--cdn-url URL] [--content DIR [--content-port N]] [--control]\n");
+                 "                      [--cdn-url URL] [--content DIR [--content-port N]] [--data DIR] [--control]\n");
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--port" || arg == "--https-cert" || arg == "--https-key" || arg == "--settings" ||
-            arg == "--cdn-url" || arg == "--content" || arg == "--content-port") {
+            arg == "--cdn-url" || arg == "--content" || arg == "--content-port" || arg == "--data") {
             v = value();
         }
         if (!v) {
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
         if (arg == "--cdn-url") cdnUrl = v;
         if (arg == "--content") options.contentDir = std::filesystem::path(v);
         if (arg == "--content-port") options.contentPort = std::atoi(v);
+        if (arg == "--data") options.dataDir = std::filesystem::path(v);
     }
     if (!cdnUrl.empty()) options.cdnUrl = cdnUrl;
     std::error_code ec;
