@@ -11,9 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "engine/device/Devices.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
+#include "engine/video/FilmPlayer.h"
 #include "scenario/ADVManager.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
@@ -93,6 +95,8 @@ void installClient(eng::Engine& engine) {
     registerAdventureTemplates(templates);
     registerTutorialTemplates(templates);
     registerVideoTemplates(templates);
+    // Films play through FFmpeg in a window and headless alike.
+    engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
