@@ -5,20 +5,25 @@
 #include <string>
 
 #include "boot/AssetBundleManager.h"
+#include "boot/DevelopmentPublisherSdk.h"
+#include "boot/pevoSDK_interface.h"
 #include "boot/templates/VideoTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "engine/device/Devices.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "scenario/ADVManager.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
+#include "scenario/StoryProgressHooks.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "server/ServerResCache.h"
 #include "shell/neighbours/MyPageMode.h"
+#include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/FileManager.h"
 #include "shell/SceneChange.h"
@@ -78,6 +83,25 @@ std::optional<header_controller::RunningChapter> runningChapter() {
     return header_controller::RunningChapter{stage->seriesID, stage->epID, stage->IsCardStory()};
 }
 
+// The publisher SDK bridge as the dialogs reach it: its session for web
+// pages and its event log.
+void installPublisherSdk(eng::Engine& engine) {
+    // This machine has no publisher SDK; the development one stands in for it.
+    engine.service<eng::device::Devices>().setPublisherSdk(std::make_unique<DevelopmentPublisherSdk>(
+        DevelopmentPublisherSdk::deviceSession(engine.dataDir(), engine.random())));
+    DialogHooks& dialogs = DialogHooks::of(engine);
+    dialogs.publisherSession = [] {
+        pevoSDK_interface* bridge = pevoSDK_interface::instance();
+        return bridge ? bridge->session : std::string();
+    };
+    dialogs.logPublisherEvent = [](const std::string& event, const std::map<std::string, std::string>& params) {
+        pevoSDK_interface::GetInstance()->logEvent(event, params);
+    };
+    StoryProgressHooks::of(engine).logSdkEvent = [](const std::string& event) {
+        pevoSDK_interface::GetInstance()->logEvent(event);
+    };
+}
+
 }  // namespace
 
 void installClient(eng::Engine& engine) {
@@ -97,6 +121,7 @@ void installClient(eng::Engine& engine) {
     MyPageMode::hooks().goAdventure = &goAdventure;
     MyPageMode::hooks().closeStoryPage = &closeStoryPage;
     header_controller::SetRunningChapterSource(&runningChapter);
+    installPublisherSdk(engine);
     engine.registerScene(kFirstScene, buildFirstScene);
 }
 
