@@ -20,9 +20,12 @@
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
 #include "scenario/StoryProgressHooks.h"
+#include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
+#include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
 #include "shell/neighbours/MyPageMode.h"
+#include "shell/AndroidBackManager.h"
 #include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/FileManager.h"
@@ -110,10 +113,13 @@ void installClient(eng::Engine& engine) {
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
+    registerTutorialTemplates(templates);
     registerVideoTemplates(templates);
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
+    DialogHooks::of(engine).giftInfoClosed = &TutorialManager::GiftInfoClosed;
+    if (AndroidBackManager* stack = AndroidBackManager::instance()) stack->homeTutorialShown = &TutorialManager::IsShown;
     ScenarioHooks& scenario = ScenarioHooks::of(engine);
     scenario.isBaseStory = &MyPageMode::IsBaseStory;
     scenario.isLoveStory = &MyPageMode::IsLoveStory;
