@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
+#include "engine/video/FilmPlayer.h"
 #include "scenario/ADVManager.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
@@ -115,6 +116,8 @@ void installClient(eng::Engine& engine) {
     registerAdventureTemplates(templates);
     registerTutorialTemplates(templates);
     registerVideoTemplates(templates);
+    // Films play through FFmpeg in a window and headless alike.
+    engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
