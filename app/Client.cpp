@@ -4,9 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
 #include "boot/DeepLinkHooks.h"
 #include "boot/webView_manager.h"
+#include "boot/DevelopmentPublisherSdk.h"
+#include "boot/pevoSDK_interface.h"
 #include "boot/templates/VideoTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,11 +23,11 @@
 #include "scenario/ADVManager.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
+#include "scenario/StoryProgressHooks.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
-#include "shell/neighbours/MyPageMode.h"
 #include "shell/AndroidBackManager.h"
 #include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
@@ -33,6 +36,7 @@
 #include "shell/command_handler.h"
 #include "shell/header_controller.h"
 #include "shell/neighbours/shopManager.h"
+#include "shell/neighbours/MyPageMode.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
@@ -113,6 +117,25 @@ void installDeepLinkHooks(eng::Engine& engine) {
     };
 }
 
+// The publisher SDK bridge as the dialogs reach it: its session for web
+// pages and its event log.
+void installPublisherSdk(eng::Engine& engine) {
+    // This machine has no publisher SDK; the development one stands in for it.
+    engine.service<eng::device::Devices>().setPublisherSdk(std::make_unique<DevelopmentPublisherSdk>(
+        DevelopmentPublisherSdk::deviceSession(engine.dataDir(), engine.random())));
+    DialogHooks& dialogs = DialogHooks::of(engine);
+    dialogs.publisherSession = [] {
+        pevoSDK_interface* bridge = pevoSDK_interface::instance();
+        return bridge ? bridge->session : std::string();
+    };
+    dialogs.logPublisherEvent = [](const std::string& event, const std::map<std::string, std::string>& params) {
+        pevoSDK_interface::GetInstance()->logEvent(event, params);
+    };
+    StoryProgressHooks::of(engine).logSdkEvent = [](const std::string& event) {
+        pevoSDK_interface::GetInstance()->logEvent(event);
+    };
+}
+
 }  // namespace
 
 void installClient(eng::Engine& engine) {
@@ -140,6 +163,7 @@ void installClient(eng::Engine& engine) {
     MyPageMode::hooks().goAdventure = &goAdventure;
     MyPageMode::hooks().closeStoryPage = &closeStoryPage;
     header_controller::SetRunningChapterSource(&runningChapter);
+    installPublisherSdk(engine);
     engine.registerScene(kFirstScene, buildFirstScene);
 }
 
