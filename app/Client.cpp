@@ -5,10 +5,22 @@
 #include <string>
 
 #include "boot/AssetBundleManager.h"
+#include "cards/OtokoZukanManager.h"
+#include "economy/gift_manager.h"
+#include "economy/help_manager.h"
+#include "economy/motedoMission_manager.h"
+#include "economy/shopManager.h"
+#include "economy/templates/EconomyTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/core/Templates.h"
+#include "home/MyPageMode.h"
+#include "home/status_manager.h"
+#include "love_routes/Lovepart_EndinfoManager.h"
+#include "love_routes/Lovepart_GaugeManager.h"
+#include "love_routes/StoryMap_LovepartManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
@@ -17,7 +29,6 @@
 #include "scenario/ScenarioHooks.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "server/ServerResCache.h"
-#include "shell/neighbours/MyPageMode.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/FileManager.h"
 #include "shell/SceneChange.h"
@@ -61,15 +72,6 @@ std::optional<std::string> storyStartCommand() {
     return record->command;
 }
 
-// The story page for the home page: opened on a chapter, closed when it exists.
-void goAdventure(int chapterID, const std::string& label) {
-    if (ADVManager* page = ADVManager::instance()) page->Show(chapterID, label);
-}
-
-void closeStoryPage() {
-    if (ADVManager* page = ADVManager::existing()) page->Close();
-}
-
 std::optional<header_controller::RunningChapter> runningChapter() {
     ADVManager* page = ADVManager::existing();
     const GameEvent* stage = page ? page->gameEvent.get() : nullptr;
@@ -79,12 +81,37 @@ std::optional<header_controller::RunningChapter> runningChapter() {
 
 }  // namespace
 
+void installNeighbours(eng::Engine& engine) {
+    auto home = std::make_shared<MyPageModeRoles>();
+    eng::installRole<HomeNavigation>(engine, home);
+    eng::installRole<HomeStoryTables>(engine, home);
+    eng::installRole<HomeLayers>(engine, home);
+    eng::installRole<StatusPopup>(engine, &status_manager::GetInstance, &status_manager::instance);
+    eng::installRole<HelpPage>(engine, &help_manager::GetInstance, &help_manager::instance);
+    eng::installRole<ShopEntry>(engine, &shopManager::GetInstance, &shopManager::instance);
+    eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
+    eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
+    eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance);
+
+    // What the home page closes of the layers above it, in this order.
+    using When = MyPageMode::ClosedWhen;
+    MyPageMode::AddManagerPopups(&shopManager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&help_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&motedoMission_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&gift_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&StoryMap_LovepartManager::existing, When::OutsidePrologue);
+    MyPageMode::AddManagerPopups(&Lovepart_EndinfoManager::existing, When::OutsidePrologue);
+    MyPageMode::AddManagerPopups(&OtokoZukanManager::existing, When::OutsidePrologue);
+}
+
 void installClient(eng::Engine& engine) {
     eng::Templates& templates = engine.service<eng::Templates>();
     registerLoadingTemplates(templates);
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
+    registerEconomyTemplates(templates);
+    installNeighbours(engine);
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
@@ -92,8 +119,6 @@ void installClient(eng::Engine& engine) {
     scenario.isBaseStory = &MyPageMode::IsBaseStory;
     scenario.isLoveStory = &MyPageMode::IsLoveStory;
     scenario.isEventStory = &MyPageMode::IsEventStory;
-    MyPageMode::hooks().goAdventure = &goAdventure;
-    MyPageMode::hooks().closeStoryPage = &closeStoryPage;
     header_controller::SetRunningChapterSource(&runningChapter);
     engine.registerScene(kFirstScene, buildFirstScene);
 }
