@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boot/AssetBundleManager.h"
+#include "boot/templates/VideoTemplates.h"
 #include "cards/OtokoZukanManager.h"
 #include "economy/gift_manager.h"
 #include "economy/help_manager.h"
@@ -27,8 +28,12 @@
 #include "scenario/ADVManager.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
+#include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
+#include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
+#include "shell/AndroidBackManager.h"
+#include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/FileManager.h"
 #include "shell/SceneChange.h"
@@ -88,6 +93,7 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<HomeLayers>(engine, home);
     eng::installRole<StatusPopup>(engine, &status_manager::GetInstance, &status_manager::instance);
     eng::installRole<HelpPage>(engine, &help_manager::GetInstance, &help_manager::instance);
+    eng::installRole<AccountCenter>(engine, &help_manager::GetInstance, &help_manager::instance);
     eng::installRole<ShopEntry>(engine, &shopManager::GetInstance, &shopManager::instance);
     eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
     eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
@@ -110,11 +116,15 @@ void installClient(eng::Engine& engine) {
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
+    registerTutorialTemplates(templates);
+    registerVideoTemplates(templates);
     registerEconomyTemplates(templates);
     installNeighbours(engine);
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
+    DialogHooks::of(engine).giftInfoClosed = &TutorialManager::GiftInfoClosed;
+    if (AndroidBackManager* stack = AndroidBackManager::instance()) stack->homeTutorialShown = &TutorialManager::IsShown;
     ScenarioHooks& scenario = ScenarioHooks::of(engine);
     scenario.isBaseStory = &MyPageMode::IsBaseStory;
     scenario.isLoveStory = &MyPageMode::IsLoveStory;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "boot/roles/AccountCenter.h"
 #include "home/ManagerPopups.h"
 #include "shell/roles/HelpPage.h"
 
@@ -10,7 +11,7 @@ class Object;
 }
 
 // The help page service.
-class help_manager final : public eng::Component, public HelpPage, public ManagerPopups {
+class help_manager final : public eng::Component, public HelpPage, public AccountCenter, public ManagerPopups {
 public:
     ENG_COMPONENT(help_manager)
 
@@ -32,5 +33,5 @@ public:
     // overlay its caller showed.
     void showHelp() override;
     // Needs the publisher SDK bridge for the account: not built yet.
-    void showHelp_userCenter();
+    void showHelp_userCenter() override;
 };

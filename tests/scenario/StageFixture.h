@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/device/VectorAnimationPlayer.h"
 #include "engine/image/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/vectoranim/VectorAnimationPlayer.h"
 #include "scenario/GameBackground.h"
 #include "scenario/GameEvent.h"
 #include "scenario/GameScreen.h"
