@@ -5,6 +5,8 @@
 #include <string>
 
 #include "boot/AssetBundleManager.h"
+#include "boot/DevelopmentPublisherSdk.h"
+#include "boot/pevoSDK_interface.h"
 #include "boot/templates/VideoTemplates.h"
 #include "cards/OtokoZukanManager.h"
 #include "economy/gift_manager.h"
@@ -17,6 +19,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Roles.h"
 #include "engine/core/Templates.h"
+#include "engine/device/Devices.h"
 #include "home/MyPageMode.h"
 #include "home/status_manager.h"
 #include "love_routes/Lovepart_EndinfoManager.h"
@@ -25,9 +28,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
+#include "engine/video/FilmPlayer.h"
 #include "scenario/ADVManager.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
+#include "scenario/StoryProgressHooks.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "scenario/templates/TutorialTemplates.h"
@@ -84,6 +89,25 @@ std::optional<header_controller::RunningChapter> runningChapter() {
     return header_controller::RunningChapter{stage->seriesID, stage->epID, stage->IsCardStory()};
 }
 
+// The publisher SDK bridge as the dialogs reach it: its session for web
+// pages and its event log.
+void installPublisherSdk(eng::Engine& engine) {
+    // This machine has no publisher SDK; the development one stands in for it.
+    engine.service<eng::device::Devices>().setPublisherSdk(std::make_unique<DevelopmentPublisherSdk>(
+        DevelopmentPublisherSdk::deviceSession(engine.dataDir(), engine.random())));
+    DialogHooks& dialogs = DialogHooks::of(engine);
+    dialogs.publisherSession = [] {
+        pevoSDK_interface* bridge = pevoSDK_interface::instance();
+        return bridge ? bridge->session : std::string();
+    };
+    dialogs.logPublisherEvent = [](const std::string& event, const std::map<std::string, std::string>& params) {
+        pevoSDK_interface::GetInstance()->logEvent(event, params);
+    };
+    StoryProgressHooks::of(engine).logSdkEvent = [](const std::string& event) {
+        pevoSDK_interface::GetInstance()->logEvent(event);
+    };
+}
+
 }  // namespace
 
 void installNeighbours(eng::Engine& engine) {
@@ -120,6 +144,8 @@ void installClient(eng::Engine& engine) {
     registerVideoTemplates(templates);
     registerEconomyTemplates(templates);
     installNeighbours(engine);
+    // Films play through FFmpeg in a window and headless alike.
+    engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
@@ -130,6 +156,7 @@ void installClient(eng::Engine& engine) {
     scenario.isLoveStory = &MyPageMode::IsLoveStory;
     scenario.isEventStory = &MyPageMode::IsEventStory;
     header_controller::SetRunningChapterSource(&runningChapter);
+    installPublisherSdk(engine);
     engine.registerScene(kFirstScene, buildFirstScene);
 }
 

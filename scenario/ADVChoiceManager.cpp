@@ -92,7 +92,8 @@ float ADVChoiceManager::StartY(size_t n, float h) {
 void ADVChoiceManager::Setup(const std::vector<DataADVChoice>& choices) {
     object().setActive(true);
     object().setAsLastSibling();
-    choicesList.clear();
+    // Answers of an earlier question still on show would stay tappable under the new ones.
+    DestroyAnswers();
     const float h = answerHeight;
     startRoutine(ShowChoice(choices, StartY(choices.size(), h), h));
 }
@@ -133,11 +134,15 @@ void ADVChoiceManager::LockAllChoice() {
     }
 }
 
-void ADVChoiceManager::Dispose() {
+void ADVChoiceManager::DestroyAnswers() {
     stopAllRoutines();
     for (const auto& answer : choicesList)
         if (PrefabADVChoice* a = answer.get()) a->object().destroy();
     choicesList.clear();
+}
+
+void ADVChoiceManager::Dispose() {
+    DestroyAnswers();
     object().setActive(false);
 }
 

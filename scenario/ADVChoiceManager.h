@@ -91,4 +91,6 @@ protected:
 
 private:
     eng::Routine ShowChoice(std::vector<DataADVChoice> choices, float startY, float h);
+    // Ends the showing routine and destroys every answer on the list.
+    void DestroyAnswers();
 };

@@ -667,6 +667,13 @@ void GameInterpreter::WarpLog() {
         CloseLog();
         return;
     }
+    // What the block on screen had set up for its end belongs to it: a label
+    // it planned would skip the replayed block, its waits would hold it, and
+    // its fade would black it out.
+    labelPlan.reset();
+    wait = 0;
+    absoluteWait = 0;
+    if (GameScreen* screen = gameScreen.get()) screen->StopFade();
     scenarioBlockIndex = block;
     cmdIndex = 0;
     ClaerScenarioBlock();
