@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
 #include "boot/DevelopmentPublisherSdk.h"
 #include "boot/pevoSDK_interface.h"
