@@ -4,10 +4,13 @@
 #include <utility>
 
 #include "boot/DeepLinkHooks.h"
+#include "boot/roles/ShopTabs.h"
+#include "boot/roles/StoryStart.h"
 #include "boot/video_manager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/device/Devices.h"
 #include "engine/net/UrlForLog.h"
 #include "engine/ui/Image.h"
@@ -18,6 +21,7 @@
 #include "shell/loading_manager.h"
 #include "server/ServerResCache.h"
 #include "shell/popUP_manager.h"
+#include "shell/roles/HomeNavigation.h"
 
 namespace {
 
@@ -249,19 +253,18 @@ void webView_manager::update() {
 
 void webView_manager::ActOnDeepLink(const std::string& url) {
     const DeepLink link = SplitDeepLink(url);
-    DeepLinkHooks& hooks = DeepLinkHooks::of(engine());
     if (link.action == kHuntFreeStoryLink) {
         const auto& hunt = ServerResCache::HuntData();
         if (!hunt) {
             eng::log::info("deep link to the hunt event's free chapter, but no hunt event is known");
             return;
         }
-        if (hooks.goAdventure) hooks.goAdventure(hunt->freeStoryID);
+        if (StoryStart* story = eng::role<StoryStart>()) story->goAdventure(hunt->freeStoryID);
         return;
     }
     if (link.action == kShopLink) {
-        if (hooks.closePageAndPopup) hooks.closePageAndPopup();
-        if (hooks.popShop) hooks.popShop(ShopTab(link.parameter));
+        if (HomeNavigation* home = eng::role<HomeNavigation>()) home->closePageAndPopup();
+        if (ShopTabs* shop = eng::role<ShopTabs>()) shop->popShopTab(ShopTab(link.parameter));
         return;
     }
     eng::log::info("deep link not known: ", eng::urlForLog(url));

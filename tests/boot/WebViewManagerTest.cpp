@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "boot/DeepLinkHooks.h"
+#include "boot/roles/ShopTabs.h"
+#include "boot/roles/StoryStart.h"
 #include "boot/templates/VideoTemplates.h"
 #include "boot/video_manager.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "engine/device/FakeDeepLinks.h"
@@ -19,6 +22,7 @@
 #include "shell/FileManager.h"
 #include "shell/loading_manager.h"
 #include "shell/popUP_manager.h"
+#include "shell/roles/HomeNavigation.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "tests/support/Films.h"
@@ -31,6 +35,17 @@ using eng::device::Reply;
 using Lines = std::vector<std::string>;
 
 namespace {
+
+// The home page and the shop as the deep links reach them, recording each call.
+struct ScriptedDestinations final : HomeNavigation, StoryStart, ShopTabs {
+    Lines* actions = nullptr;
+    void goMyPage() override {}
+    void goStoryMap() override {}
+    void goAppealTime() override {}
+    void closePageAndPopup() override { actions->push_back("close pages"); }
+    void goAdventure(int id) override { actions->push_back("adventure " + std::to_string(id)); }
+    void popShopTab(int tab) override { actions->push_back("shop " + std::to_string(tab)); }
+};
 
 struct WebStage {
     testing_support::Harness h;
@@ -46,11 +61,12 @@ struct WebStage {
         h.engine().registerScene("Title", [](eng::Engine&) {});
         web = webView_manager::GetInstance();
         EXPECT_TRUE(web->popUp_root.get()) << "the dialog service's normal layer";
-        DeepLinkHooks& hooks = DeepLinkHooks::of(h.engine());
-        hooks.storyOrTutorialRunning = [this] { return busy; };
-        hooks.goAdventure = [this](int id) { actions.push_back("adventure " + std::to_string(id)); };
-        hooks.closePageAndPopup = [this] { actions.push_back("close pages"); };
-        hooks.popShop = [this](int tab) { actions.push_back("shop " + std::to_string(tab)); };
+        DeepLinkHooks::of(h.engine()).storyOrTutorialRunning = [this] { return busy; };
+        auto destinations = std::make_shared<ScriptedDestinations>();
+        destinations->actions = &actions;
+        eng::installRole<HomeNavigation>(h.engine(), destinations);
+        eng::installRole<StoryStart>(h.engine(), destinations);
+        eng::installRole<ShopTabs>(h.engine(), destinations);
     }
     FakeWebView& view() { return dynamic_cast<FakeWebView&>(h.engine().service<eng::device::Devices>().webView()); }
     FakeDeepLinks& links() { return dynamic_cast<FakeDeepLinks&>(h.engine().service<eng::device::Devices>().deepLinks()); }
