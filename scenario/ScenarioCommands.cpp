@@ -308,8 +308,8 @@ void GameInterpreter::ChangeModeDataNames(const ModeDataNames& names) {
     if (newChoiceFile) {
         const std::string file = *modeDataNames.LoaderName(ModeDataNames::Mode::Select);
         ModeDataResult<DataModeSelect> loaded = LoadModeData<DataModeSelect>(file);
-        if (WindowMurkleSelect* select = selectModeObj.get(); select && loaded.hasRecord())
-            select->SetupStand(loaded.record);
+        if (WindowMurkleSelect* select = selectModeObj.get(); select && loaded.value)
+            select->SetupStand(loaded.value);
     }
     if (footer_Game_controller* footer = footerController.get()) footer->RefreshModeBtn();
 }
