@@ -25,6 +25,9 @@ struct Player {
     nlohmann::json episodeRecords = nlohmann::json::array();// list of EpisodeRecord
     nlohmann::json freeCoin = nlohmann::json::array();      // list of FreeCoinData
     std::vector<std::string> flags;                         // FlagData, each name once
+    // Story progress the client is not sent as a record: the chapter being
+    // played, the endings, the check points and the penalties (see StoryOperations).
+    nlohmann::json story = nlohmann::json::object();
     // What the contact form sent, oldest first: account, title, message, email, phone.
     nlohmann::json supportMessages = nlohmann::json::array();
 
@@ -41,6 +44,7 @@ struct Player {
         v("freeCoin", freeCoin);
         v("flags", flags);
         v("supportMessages", supportMessages);
+        v("story", story);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "server/DeEncode.h"
 #include "tools/standin/AccountOperations.h"
+#include "tools/standin/StoryOperations.h"
 
 namespace standin {
 namespace {
@@ -43,6 +44,17 @@ int countParam(const httplib::Request& req, const char* name, int fallback) {
     }
 }
 
+std::shared_ptr<const StoryCatalogue> loadStories(const std::optional<std::filesystem::path>& folder) {
+    if (!folder) return nullptr;
+    std::string error;
+    auto catalogue = StoryCatalogue::fromFolder(*folder, error);
+    if (!catalogue) {
+        eng::log::error("standin: the story tables cannot be used: ", error);
+        return nullptr;
+    }
+    return std::make_shared<const StoryCatalogue>(std::move(*catalogue));
+}
+
 }  // namespace
 
 const char* toString(Outcome outcome) {
@@ -69,6 +81,7 @@ StandinServer::StandinServer(Settings settings, Options options)
       m_clientInfo(defaultClientInfo(m_options.cdnUrl)) {
     assert(m_settings.sessionCryptKey.size() == 32 && m_settings.sessionCryptIv.size() == 16);
     addAccountOperations(m_handlers);
+    addStoryOperations(m_handlers, loadStories(m_options.storyTables));
     if (m_options.dataDir) {
         std::string reason;
         if (!m_players.keepIn(*m_options.dataDir / kPlayerFile, reason))

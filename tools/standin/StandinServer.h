@@ -89,6 +89,10 @@ public:
         // server; the client information's "cdn_url" then points at it.
         std::optional<std::filesystem::path> contentDir;
         int contentPort = 0;
+        // The story tables ("<series>.json", plain JSON, as in the content
+        // source) that the story operations follow; without them no episode
+        // is known and every start is refused as not opened.
+        std::optional<std::filesystem::path> storyTables;
         // Keeps the players in kPlayerFile under this folder, read at start
         // and written after every operation that changed them, so a player
         // comes back after the stand-in restarts. In memory only when empty.
