@@ -6,6 +6,10 @@
 
 #include "boot/AssetBundleManager.h"
 #include "boot/DevelopmentPublisherSdk.h"
+#include "boot/TitleHooks.h"
+#include "boot/preinit.h"
+#include "boot/templates/DownloadTemplates.h"
+#include "boot/templates/StartScenes.h"
 #include "boot/pevoSDK_interface.h"
 #include "boot/templates/VideoTemplates.h"
 #include "engine/core/Engine.h"
@@ -25,7 +29,15 @@
 #include "scenario/templates/AdventureTemplates.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
+#include "server/ServerUiHooks.h"
 #include "shell/neighbours/MyPageMode.h"
+#include "shell/neighbours/endInfo_manager.h"
+#include "shell/neighbours/episodePOPUP_manager.h"
+#include "shell/neighbours/gift_manager.h"
+#include "shell/neighbours/help_manager.h"
+#include "shell/neighbours/motedoMission_manager.h"
+#include "shell/neighbours/shopManager.h"
+#include "shell/neighbours/status_manager.h"
 #include "shell/AndroidBackManager.h"
 #include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
@@ -41,26 +53,6 @@ namespace app {
 namespace {
 
 constexpr const char* kTitleScene = "Title";
-
-// A first picture while the client starts; later work replaces it.
-void buildFirstScene(eng::Engine& engine) {
-    eng::shapes::Page page = eng::shapes::makePage(nullptr, "preInit");
-    auto line = [&](const char* name, const char* text, float size, float y, float height) {
-        eng::Object* o = eng::Object::create(name, page.root);
-        auto* rt = o->addComponent<eng::RectTransform>();
-        rt->sizeDelta = {640, height};
-        rt->setAnchoredPosition({0, y});
-        auto* t = o->addComponent<eng::Text>();
-        t->text = text;
-        t->fontSize = size;
-        t->alignment = eng::Alignment::MiddleCenter;
-        return t;
-    };
-    line("title", "Murkle", 96, 60, 140)->bold = true;
-    line("status", "載入中…", 32, -60, 50)->color = eng::Color{0.72f, 0.75f, 0.82f, 1};
-    // The dialog service lives in the first scene with its layers and the name dialog.
-    engine.service<eng::Templates>().instantiate(kPlacedDialogServiceTemplate);
-}
 
 // The maintenance notice's OK: back to the title scene behind the overlay.
 void loadTitleScene() { SceneChange::LoadScene(kTitleScene); }
@@ -106,6 +98,24 @@ void installPublisherSdk(eng::Engine& engine) {
     };
 }
 
+// What the managers above the start-up may still show when the title scene
+// runs again; only managers that exist are asked.
+void closeLeftoverPopups() {
+    if (status_manager* status = status_manager::instance()) status->CloseAll();
+    if (shopManager* shop = shopManager::instance()) {
+        shop->visibleShopSelect(false);
+        shop->pop_close();
+    }
+    if (help_manager* help = help_manager::instance()) help->closeHelpALL();
+    if (motedoMission_manager* gate = motedoMission_manager::instance()) gate->pop_close();
+    if (gift_manager* gifts = gift_manager::instance()) gifts->pop_close();
+    if (episodePOPUP_manager* episode = episodePOPUP_manager::instance()) episode->closePOPUP();
+    if (endInfo_manager* endInfo = endInfo_manager::instance()) {
+        endInfo->closeEndInfo();
+        endInfo->closeEndInfo_popUP();
+    }
+}
+
 }  // namespace
 
 void installClient(eng::Engine& engine) {
@@ -131,7 +141,10 @@ void installClient(eng::Engine& engine) {
     MyPageMode::hooks().closeStoryPage = &closeStoryPage;
     header_controller::SetRunningChapterSource(&runningChapter);
     installPublisherSdk(engine);
-    engine.registerScene(kFirstScene, buildFirstScene);
+    registerDownloadTemplates(templates);
+    TitleHooks::of(engine).closeManagerPopups = &closeLeftoverPopups;
+    ServerUiHooks::SetPushTokenHook([] { return preinit::FCMToken(); });
+    registerStartScenes(engine);
 }
 
 }  // namespace app
