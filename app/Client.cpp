@@ -4,19 +4,33 @@
 #include <optional>
 #include <string>
 
+#include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
 #include "boot/DevelopmentPublisherSdk.h"
-#include "boot/TitleHooks.h"
 #include "boot/preinit.h"
+#include "boot/roles/LeftoverPopups.h"
 #include "boot/templates/DownloadTemplates.h"
 #include "boot/templates/StartScenes.h"
 #include "boot/pevoSDK_interface.h"
 #include "boot/templates/VideoTemplates.h"
+#include "cards/OtokoZukanManager.h"
+#include "economy/gift_manager.h"
+#include "economy/help_manager.h"
+#include "economy/motedoMission_manager.h"
+#include "economy/shopManager.h"
+#include "economy/templates/EconomyTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
+#include "home/MyPageMode.h"
+#include "home/MyPageScene.h"
+#include "home/status_manager.h"
+#include "love_routes/Lovepart_EndinfoManager.h"
+#include "love_routes/Lovepart_GaugeManager.h"
+#include "love_routes/StoryMap_LovepartManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
@@ -30,14 +44,8 @@
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
 #include "server/ServerUiHooks.h"
-#include "shell/neighbours/MyPageMode.h"
-#include "shell/neighbours/endInfo_manager.h"
-#include "shell/neighbours/episodePOPUP_manager.h"
-#include "shell/neighbours/gift_manager.h"
-#include "shell/neighbours/help_manager.h"
-#include "shell/neighbours/motedoMission_manager.h"
-#include "shell/neighbours/shopManager.h"
-#include "shell/neighbours/status_manager.h"
+#include "home/endInfo_manager.h"
+#include "home/episodePOPUP_manager.h"
 #include "shell/AndroidBackManager.h"
 #include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
@@ -61,15 +69,6 @@ std::optional<std::string> storyStartCommand() {
     const auto& record = ServerResCache::StoryStartData();
     if (!record) return std::nullopt;
     return record->command;
-}
-
-// The story page for the home page: opened on a chapter, closed when it exists.
-void goAdventure(int chapterID, const std::string& label) {
-    if (ADVManager* page = ADVManager::instance()) page->Show(chapterID, label);
-}
-
-void closeStoryPage() {
-    if (ADVManager* page = ADVManager::existing()) page->Close();
 }
 
 std::optional<header_controller::RunningChapter> runningChapter() {
@@ -100,7 +99,11 @@ void installPublisherSdk(eng::Engine& engine) {
 
 // What the managers above the start-up may still show when the title scene
 // runs again; only managers that exist are asked.
-void closeLeftoverPopups() {
+struct ManagersLeftOpen final : LeftoverPopups {
+    void closeLeftoverPopups() override;
+};
+
+void ManagersLeftOpen::closeLeftoverPopups() {
     if (status_manager* status = status_manager::instance()) status->CloseAll();
     if (shopManager* shop = shopManager::instance()) {
         shop->visibleShopSelect(false);
@@ -118,6 +121,30 @@ void closeLeftoverPopups() {
 
 }  // namespace
 
+void installNeighbours(eng::Engine& engine) {
+    auto home = std::make_shared<MyPageModeRoles>();
+    eng::installRole<HomeNavigation>(engine, home);
+    eng::installRole<HomeStoryTables>(engine, home);
+    eng::installRole<HomeLayers>(engine, home);
+    eng::installRole<StatusPopup>(engine, &status_manager::GetInstance, &status_manager::instance);
+    eng::installRole<HelpPage>(engine, &help_manager::GetInstance, &help_manager::instance);
+    eng::installRole<AccountCenter>(engine, &help_manager::GetInstance, &help_manager::instance);
+    eng::installRole<ShopEntry>(engine, &shopManager::GetInstance, &shopManager::instance);
+    eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
+    eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
+    eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance);
+
+    // What the home page closes of the layers above it, in this order.
+    using When = MyPageMode::ClosedWhen;
+    MyPageMode::AddManagerPopups(&shopManager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&help_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&motedoMission_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&gift_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&StoryMap_LovepartManager::existing, When::OutsidePrologue);
+    MyPageMode::AddManagerPopups(&Lovepart_EndinfoManager::existing, When::OutsidePrologue);
+    MyPageMode::AddManagerPopups(&OtokoZukanManager::existing, When::OutsidePrologue);
+}
+
 void installClient(eng::Engine& engine) {
     eng::Templates& templates = engine.service<eng::Templates>();
     registerLoadingTemplates(templates);
@@ -126,6 +153,8 @@ void installClient(eng::Engine& engine) {
     registerAdventureTemplates(templates);
     registerTutorialTemplates(templates);
     registerVideoTemplates(templates);
+    registerEconomyTemplates(templates);
+    installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
     engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
@@ -137,14 +166,13 @@ void installClient(eng::Engine& engine) {
     scenario.isBaseStory = &MyPageMode::IsBaseStory;
     scenario.isLoveStory = &MyPageMode::IsLoveStory;
     scenario.isEventStory = &MyPageMode::IsEventStory;
-    MyPageMode::hooks().goAdventure = &goAdventure;
-    MyPageMode::hooks().closeStoryPage = &closeStoryPage;
     header_controller::SetRunningChapterSource(&runningChapter);
     installPublisherSdk(engine);
     registerDownloadTemplates(templates);
-    TitleHooks::of(engine).closeManagerPopups = &closeLeftoverPopups;
+    eng::installRole<LeftoverPopups>(engine, std::make_shared<ManagersLeftOpen>());
     ServerUiHooks::SetPushTokenHook([] { return preinit::FCMToken(); });
     registerStartScenes(engine);
+    engine.registerScene(kMyPageSceneName, buildMyPageScene);
 }
 
 }  // namespace app

@@ -4,14 +4,15 @@
 
 #include "boot/AssetBundleManager.h"
 #include "boot/DownLoad_manager.h"
-#include "boot/TitleHooks.h"
 #include "boot/downLoad_Page.h"
 #include "boot/pevoSDK_interface.h"
+#include "boot/roles/LeftoverPopups.h"
 #include "boot/video_manager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Roles.h"
 #include "engine/device/Devices.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -133,7 +134,7 @@ void TitleMode::start() {
 void TitleMode::closeManagerPOPUP() {
     // The managers of the layers above close what they still show; a manager
     // that was never made has nothing open and is not made here.
-    if (const auto& close = TitleHooks::of(engine()).closeManagerPopups) close();
+    if (LeftoverPopups* left = eng::role<LeftoverPopups>()) left->closeLeftoverPopups();
     if (popUP_manager* service = popUP_manager::instance()) service->pop_close();
 }
 
