@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "boot/AssetBundleManager.h"
+#include "boot/DownLoadPackageFetcher.h"
 #include "boot/DownLoad_manager.h"
 #include "boot/downLoad_Page.h"
 #include "boot/pevoSDK_interface.h"
@@ -343,6 +344,8 @@ eng::Routine TitleMode::loadManifest(bool onlyPrologueBundle) {
 
 eng::Routine TitleMode::check_update(bool onlyPrologueBundle) {
     LoadingGuard loading;
+    // The packages come from the content server, through the downloader.
+    AssetBundleManager::SetPackageFetcher(std::make_shared<DownLoadPackageFetcher>());
     // A restarted title scene loads every package again from the start.
     if (AssetBundleManager::isInitDone()) AssetBundleManager::UnloadAllAssetBundle();
     eng::Routine manifest = loadManifest(onlyPrologueBundle);

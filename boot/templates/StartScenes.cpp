@@ -50,7 +50,7 @@ eng::Text* caption(Object& parent, std::string name, std::string content, float 
 // The night sky behind the logo: two bands of colour and a few soft lights.
 void backdrop(Object& root) {
     image(*filling(root, "background"), kNight, Touches::PassThrough);
-    Object* glow = element(root, "glow", {720, 640}, {0, 180});
+    Object* glow = element(root, "glow", {720, 520}, {0, 300});
     image(*glow, kDusk, Touches::PassThrough);
     const eng::TexturePtr disc = template_parts::disc(64, "title_light");
     const auto sprite = std::make_shared<eng::Sprite>("title_light", disc);
@@ -162,7 +162,8 @@ void buildTitleScene(eng::Engine& engine) {
     developerRow(*controls, *title);
 #endif
 
-    if (Object* made = engine.service<eng::Templates>().instantiate(downLoad_Page::kTemplate, &root))
+    // A root canvas of its own, over the whole screen.
+    if (Object* made = engine.service<eng::Templates>().instantiate(downLoad_Page::kTemplate))
         title->downLoad_ = made->getComponent<downLoad_Page>();
 }
 
