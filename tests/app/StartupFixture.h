@@ -40,7 +40,8 @@ inline standin::Settings standinSettings() {
 
 // The stand-in game servers (a normal and a review gateway) with the sample
 // content, kept in folders of their own so that they can be stopped and
-// started again on the same players, like the stand-in of scripts/run.
+// started again on the same players, like the stand-in of scripts/run. A
+// client made after a restart is pointed at the new ports.
 struct Servers {
     testing_support::TempDir dir;
     fs::path site = dir.path() / "site";
@@ -57,7 +58,8 @@ struct Servers {
     }
     ~Servers() { stop(); }
 
-    // Starts both again on the same folders and, once known, the same ports.
+    // Starts both on the same folders. A restart takes new free ports: the old
+    // ones may have gone to another process meanwhile.
     void start() {
         game = make(players, gamePort);
         review = make(reviewPlayers, reviewPort);
@@ -94,7 +96,7 @@ private:
         options.dataDir = data;
         options.contentDir = site;
         auto server = std::make_unique<standin::StandinServer>(standinSettings(), options);
-        const auto bound = server->start(port);
+        const auto bound = server->start(0);
         EXPECT_TRUE(bound);
         port = bound.value_or(0);
         return server;
