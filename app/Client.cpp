@@ -4,13 +4,28 @@
 #include <optional>
 #include <string>
 
+#include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
+#include "boot/DevelopmentPublisherSdk.h"
+#include "boot/pevoSDK_interface.h"
 #include "boot/templates/VideoTemplates.h"
+#include "cards/OtokoZukanManager.h"
+#include "economy/gift_manager.h"
+#include "economy/help_manager.h"
+#include "economy/motedoMission_manager.h"
+#include "economy/shopManager.h"
+#include "economy/templates/EconomyTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
+#include "home/MyPageMode.h"
+#include "home/status_manager.h"
+#include "love_routes/Lovepart_EndinfoManager.h"
+#include "love_routes/Lovepart_GaugeManager.h"
+#include "love_routes/StoryMap_LovepartManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
@@ -18,11 +33,11 @@
 #include "scenario/ADVManager.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
+#include "scenario/StoryProgressHooks.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
-#include "shell/neighbours/MyPageMode.h"
 #include "shell/AndroidBackManager.h"
 #include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
@@ -68,15 +83,6 @@ std::optional<std::string> storyStartCommand() {
     return record->command;
 }
 
-// The story page for the home page: opened on a chapter, closed when it exists.
-void goAdventure(int chapterID, const std::string& label) {
-    if (ADVManager* page = ADVManager::instance()) page->Show(chapterID, label);
-}
-
-void closeStoryPage() {
-    if (ADVManager* page = ADVManager::existing()) page->Close();
-}
-
 std::optional<header_controller::RunningChapter> runningChapter() {
     ADVManager* page = ADVManager::existing();
     const GameEvent* stage = page ? page->gameEvent.get() : nullptr;
@@ -84,7 +90,50 @@ std::optional<header_controller::RunningChapter> runningChapter() {
     return header_controller::RunningChapter{stage->seriesID, stage->epID, stage->IsCardStory()};
 }
 
+// The publisher SDK bridge as the dialogs reach it: its session for web
+// pages and its event log.
+void installPublisherSdk(eng::Engine& engine) {
+    // This machine has no publisher SDK; the development one stands in for it.
+    engine.service<eng::device::Devices>().setPublisherSdk(std::make_unique<DevelopmentPublisherSdk>(
+        DevelopmentPublisherSdk::deviceSession(engine.dataDir(), engine.random())));
+    DialogHooks& dialogs = DialogHooks::of(engine);
+    dialogs.publisherSession = [] {
+        pevoSDK_interface* bridge = pevoSDK_interface::instance();
+        return bridge ? bridge->session : std::string();
+    };
+    dialogs.logPublisherEvent = [](const std::string& event, const std::map<std::string, std::string>& params) {
+        pevoSDK_interface::GetInstance()->logEvent(event, params);
+    };
+    StoryProgressHooks::of(engine).logSdkEvent = [](const std::string& event) {
+        pevoSDK_interface::GetInstance()->logEvent(event);
+    };
+}
+
 }  // namespace
+
+void installNeighbours(eng::Engine& engine) {
+    auto home = std::make_shared<MyPageModeRoles>();
+    eng::installRole<HomeNavigation>(engine, home);
+    eng::installRole<HomeStoryTables>(engine, home);
+    eng::installRole<HomeLayers>(engine, home);
+    eng::installRole<StatusPopup>(engine, &status_manager::GetInstance, &status_manager::instance);
+    eng::installRole<HelpPage>(engine, &help_manager::GetInstance, &help_manager::instance);
+    eng::installRole<AccountCenter>(engine, &help_manager::GetInstance, &help_manager::instance);
+    eng::installRole<ShopEntry>(engine, &shopManager::GetInstance, &shopManager::instance);
+    eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
+    eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
+    eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance);
+
+    // What the home page closes of the layers above it, in this order.
+    using When = MyPageMode::ClosedWhen;
+    MyPageMode::AddManagerPopups(&shopManager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&help_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&motedoMission_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&gift_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&StoryMap_LovepartManager::existing, When::OutsidePrologue);
+    MyPageMode::AddManagerPopups(&Lovepart_EndinfoManager::existing, When::OutsidePrologue);
+    MyPageMode::AddManagerPopups(&OtokoZukanManager::existing, When::OutsidePrologue);
+}
 
 void installClient(eng::Engine& engine) {
     eng::Templates& templates = engine.service<eng::Templates>();
@@ -94,6 +143,8 @@ void installClient(eng::Engine& engine) {
     registerAdventureTemplates(templates);
     registerTutorialTemplates(templates);
     registerVideoTemplates(templates);
+    registerEconomyTemplates(templates);
+    installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
     engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
@@ -105,9 +156,8 @@ void installClient(eng::Engine& engine) {
     scenario.isBaseStory = &MyPageMode::IsBaseStory;
     scenario.isLoveStory = &MyPageMode::IsLoveStory;
     scenario.isEventStory = &MyPageMode::IsEventStory;
-    MyPageMode::hooks().goAdventure = &goAdventure;
-    MyPageMode::hooks().closeStoryPage = &closeStoryPage;
     header_controller::SetRunningChapterSource(&runningChapter);
+    installPublisherSdk(engine);
     engine.registerScene(kFirstScene, buildFirstScene);
 }
 

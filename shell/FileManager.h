@@ -70,6 +70,9 @@ public:
     static eng::TexturePtr LoadTexture(const std::string& id);
     // "Audio/" + name of the built-in resources, a WAV or Ogg file.
     static eng::AudioClipPtr LoadAudio_FromResources(const std::string& name);
+    // The built-in text resource name + ".txt", or nothing (logged) when it
+    // is missing or unreadable.
+    static std::optional<std::string> LoadText_FromResources(const std::string& name);
 
     // The card package number of a card picture name ("50", "100", ...); ""
     // when the name does not end in "_" and digits.

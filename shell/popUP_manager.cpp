@@ -15,8 +15,8 @@
 #include "shell/DialogHooks.h"
 #include "shell/FileManager.h"
 #include "shell/WebPageAddress.h"
-#include "shell/neighbours/loginBonus_ADS.h"
-#include "shell/neighbours/loginBonus_ADSASK.h"
+#include "shell/roles/AdsLoginBonusCalendar.h"
+#include "shell/roles/AdsLoginBonusQuestion.h"
 
 using popUpType = popUP_manager::popUpType;
 
@@ -424,9 +424,9 @@ void popUP_manager::show_loginADS_popUp(int nowDay, bool showGetAnim, Callback a
     s->yes = nullptr;
     s->no = nullptr;
     s->afterDone = std::move(afterNext);
-    auto* calendar = s->object().getComponent<loginBonus_ADS>();
+    auto* calendar = s->object().getComponent<AdsLoginBonusCalendar>();
     if (!calendar) {
-        eng::log::error("dialog service: ", s->objectName(), " carries no loginBonus_ADS");
+        eng::log::error("dialog service: ", s->objectName(), " carries no calendar");
         return;
     }
     calendar->preSet(nowDay, showGetAnim);
@@ -440,9 +440,9 @@ void popUP_manager::show_loginBonusDoubleASK_popUp() {
 void popUP_manager::show_loginBonus_ADSASK_popup(std::function<void()> yes_, std::function<void()> no_) {
     popUP_setting* s = checkNull(popUpType::loginBonus_ADSASK_popup);
     if (!s) return;
-    auto* question = s->object().getComponent<loginBonus_ADSASK>();
+    auto* question = s->object().getComponent<AdsLoginBonusQuestion>();
     if (!question) {
-        eng::log::error("dialog service: ", s->objectName(), " carries no loginBonus_ADSASK");
+        eng::log::error("dialog service: ", s->objectName(), " carries no question");
         return;
     }
     question->preSet(std::move(yes_), std::move(no_));

@@ -19,7 +19,7 @@
 #include "scenario/GameEvent.h"
 #include "scenario/GameScreen.h"
 #include "scenario/templates/StageTemplates.h"
-#include "server/fake_player.h"
+#include "server/StepClock.h"
 #include "shell/FileManager.h"
 #include "tests/scenario/ScenarioFixture.h"
 #include "tests/shell/FileManagerFixture.h"
