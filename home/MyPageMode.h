@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "home/ManagerPopups.h"
+#include "scenario/roles/StoryMapEntry.h"
 #include "shell/PageBase.h"
 #include "shell/roles/HomeLayers.h"
 #include "shell/roles/HomeNavigation.h"
@@ -145,12 +146,19 @@ protected:
 // The controller's static side as the layers below reach it: the ways to the
 // main pages, the story tables and the layers. The app installs one for each
 // of the three roles.
-class MyPageModeRoles final : public HomeNavigation, public HomeStoryTables, public HomeLayers {
+class MyPageModeRoles final : public HomeNavigation, public HomeStoryTables, public HomeLayers, public StoryMapEntry {
 public:
     void goMyPage() override { MyPageMode::GoMyPage(); }
     void goStoryMap() override { MyPageMode::GetInstance()->GoStoryMap(); }
     void goAppealTime() override { MyPageMode::GetInstance()->GoAppealTime(); }
     void closePageAndPopup() override { MyPageMode::ClosePageAndPopup(); }
+    void GoStoryMap(std::function<void()> afterGo, int presetPOS, bool noFadeIn) override {
+        MyPageMode::GetInstance()->GoStoryMap(
+            [afterGo = std::move(afterGo)](eng::Object*) {
+                if (afterGo) afterGo();
+            },
+            presetPOS, noFadeIn);
+    }
 
     bool isPrologue() override { return MyPageMode::IsPrologue(); }
     int seriesID(int type) override { return MyPageMode::GetSeriesID(type); }
