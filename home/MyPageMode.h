@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "boot/roles/StoryStart.h"
 #include "home/ManagerPopups.h"
 #include "scenario/roles/StoryMapEntry.h"
 #include "shell/PageBase.h"
@@ -144,10 +145,16 @@ protected:
 };
 
 // The controller's static side as the layers below reach it: the ways to the
-// main pages, the story tables and the layers. The app installs one for each
-// of the three roles.
-class MyPageModeRoles final : public HomeNavigation, public HomeStoryTables, public HomeLayers, public StoryMapEntry {
+// main pages, the story tables, the layers, the start of a chapter and the
+// story map after one. The app installs one for each of the five roles.
+class MyPageModeRoles final : public HomeNavigation,
+                              public HomeStoryTables,
+                              public HomeLayers,
+                              public StoryStart,
+                              public StoryMapEntry {
 public:
+    void goAdventure(int chapterID) override { MyPageMode::GetInstance()->GoAdventure(chapterID, {}); }
+
     void goMyPage() override { MyPageMode::GoMyPage(); }
     void goStoryMap() override { MyPageMode::GetInstance()->GoStoryMap(); }
     void goAppealTime() override { MyPageMode::GetInstance()->GoAppealTime(); }
