@@ -121,8 +121,7 @@ bool GameInterpreter::StartSearchRoomMode(const std::optional<std::string>& name
     ModeMurkleSearchRoom* room = searchRoomMode.get();
     std::shared_ptr<DataModeSearchRoom> data;
     if (name) {
-        ModeDataResult<DataModeSearchRoom> loaded = LoadModeData<DataModeSearchRoom>(*name);
-        if (loaded.hasRecord()) data = loaded.record;
+        data = LoadModeData<DataModeSearchRoom>(*name).value;
     } else {
         data = modeRecord<DataModeSearchRoom>(modeDataNames, Mode::SearchRoom);
     }
