@@ -27,21 +27,6 @@ struct TicketStage : StoryServerStage {
         ServerResCache::StoryStartData() = std::make_shared<ResStoryStartData>();
         *ServerResCache::StoryStartData() = {"GoRequestPayTicket", 100, 1, 10001002, "", 0, 0};
     }
-    Object* question() {
-        popUP_manager* dialogs = popUP_manager::instance();
-        Object* o = dialogs ? dialogs->small_popUp.get() : nullptr;
-        return shown(o) ? o : nullptr;
-    }
-    std::string questionText() {
-        Object* o = question();
-        return o ? o->getComponent<popUP_setting>()->content->text : std::string();
-    }
-    bool answer(bool yes) {
-        Object* o = question();
-        Object* group = o ? o->getComponent<popUP_setting>()->YES_NO.get() : nullptr;
-        Object* button = group ? group->findChild(yes ? "YES" : "NO") : nullptr;
-        return button && button->getComponent<eng::Button>()->click();
-    }
     std::vector<std::string> callbacks;
     std::function<void()> note(const char* what) {
         return [this, what] { callbacks.push_back(what); };
@@ -54,7 +39,7 @@ TEST(TicketManager, YesSpendsATicketOnTheStoredNextStepAndTheStoryPageCarriesOn)
     TicketStage s;
     s.in->OpenTicketWindow(s.note("ok"), s.note("cancel"));
     EXPECT_EQ(s.questionText(), "使用1張故事票閱讀「誰在說謊」？") << "the chapter's own caption";
-    ASSERT_TRUE(s.answer(true));
+    ASSERT_TRUE(s.answerQuestion(true));
     ASSERT_TRUE(s.settle());
     s.step(2);
     EXPECT_EQ(s.requests(), std::vector<std::string>{R"(StoryStartNext {"episodeID":1,"payTicket":true,"seriesID":100})"});
@@ -87,7 +72,7 @@ TEST(TicketManager, EveryOtherWayOutRunsTheCancelCallbackOrGoesHome) {
             s.in->OpenTicketWindow(s.note("ok"), s.note("cancel"));
         else
             s.in->OpenTicketWindow({}, {});
-        ASSERT_TRUE(s.answer(c.yes));
+        ASSERT_TRUE(s.answerQuestion(c.yes));
         ASSERT_TRUE(s.settle());
         s.step(2);
         if (c.yes) {

@@ -280,16 +280,9 @@ TEST(ChapterFlow, ThePrologueAsksOnceForEachHalfWhetherToSkipIt) {
         ServerResCache::StoryStartData()->chapterID = c.chapter;
         s.neighbours.log->calls.clear();
         s.in->NextStory();
-        popUP_manager* dialogs = popUP_manager::instance();
-        Object* question = dialogs ? dialogs->small_popUp.get() : nullptr;
-        ASSERT_TRUE(s.shown(question));
-        auto* setting = question->getComponent<popUP_setting>();
-        EXPECT_EQ(setting->content->text,
+        EXPECT_EQ(s.questionText(),
                   std::string(c.chapter < 10000912 ? ADVDatabase::Vocab::PrologueSkip1 : ADVDatabase::Vocab::PrologueSkip2));
-        Object* group = setting->YES_NO.get();
-        Object* button = group ? group->findChild(c.yes ? "YES" : "NO") : nullptr;
-        ASSERT_TRUE(button);
-        ASSERT_TRUE(button->getComponent<eng::Button>()->click());
+        ASSERT_TRUE(s.answerQuestion(c.yes));
         ASSERT_TRUE(s.settle());
         s.step(2);
         EXPECT_EQ(s.requests(), c.requests);
@@ -305,6 +298,6 @@ TEST(ChapterFlow, ThePrologueAsksOnceForEachHalfWhetherToSkipIt) {
         s.in->NextStory();
         s.step();
         EXPECT_TRUE(s.in->isRunning);
-        EXPECT_FALSE(s.shown(question));
+        EXPECT_FALSE(s.question());
     }
 }

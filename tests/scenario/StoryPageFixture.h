@@ -478,6 +478,25 @@ struct StoryStage {
         auto* b = ok ? ok->getComponent<eng::Button>() : nullptr;
         return b && b->click();
     }
+    // The small yes/no question of the story flows (prologue skip, ticket).
+    Object* question() {
+        popUP_manager* d = popUP_manager::instance();
+        Object* o = d ? d->small_popUp.get() : nullptr;
+        return shown(o) ? o : nullptr;
+    }
+    std::string questionText() {
+        Object* o = question();
+        auto* s = o ? o->getComponent<popUP_setting>() : nullptr;
+        return s && s->content ? s->content->text : std::string();
+    }
+    bool answerQuestion(bool yes) {
+        Object* o = question();
+        auto* s = o ? o->getComponent<popUP_setting>() : nullptr;
+        Object* group = s ? s->YES_NO.get() : nullptr;
+        Object* button = group ? group->findChild(yes ? "YES" : "NO") : nullptr;
+        auto* b = button ? button->getComponent<eng::Button>() : nullptr;
+        return b && b->click();
+    }
     // The home page's stand-in says so each time the player is sent home.
     int homeVisits() const { return neighbours.log->count("goMyPage"); }
 
