@@ -17,6 +17,7 @@
 #include "scenario/ScenarioHooks.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "server/ServerResCache.h"
+#include "server/StoryTables.h"
 #include "shell/neighbours/MyPageMode.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/FileManager.h"
@@ -77,6 +78,13 @@ std::optional<header_controller::RunningChapter> runningChapter() {
     return header_controller::RunningChapter{stage->seriesID, stage->epID, stage->IsCardStory()};
 }
 
+// The home page's story tables, for the lower layers that caption episodes.
+class HomeStoryTables final : public StoryTables {
+public:
+    bool IsLoveStory(int seriesID) override { return MyPageMode::IsLoveStory(seriesID); }
+    Table GetSeriesStoryData(int seriesID) override { return MyPageMode::GetSeriesStoryData(seriesID); }
+};
+
 }  // namespace
 
 void installClient(eng::Engine& engine) {
@@ -95,6 +103,7 @@ void installClient(eng::Engine& engine) {
     MyPageMode::hooks().goAdventure = &goAdventure;
     MyPageMode::hooks().closeStoryPage = &closeStoryPage;
     header_controller::SetRunningChapterSource(&runningChapter);
+    StoryTables::install(engine, std::make_shared<HomeStoryTables>());
     engine.registerScene(kFirstScene, buildFirstScene);
 }
 

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/ui/EventSystem.h"
+#include "shell/FileManager.h"
+#include "shell/FooterManager.h"
+#include "tests/shell/FileManagerFixture.h"
 #include "shell/neighbours/OtokoZukanManager.h"
 #include "shell/neighbours/StoryMap_LovepartManager.h"
 #include "shell/neighbours/help_manager.h"
@@ -136,4 +139,29 @@ TEST(Footer, LoveStoryPageRoutesEveryButtonThroughItsOwnActions) {
     ASSERT_TRUE(s.tap("footer_storyMap"));
     EXPECT_FALSE(love->isActive()) << "the love page's own action leaves it first";
     EXPECT_NE(MyPageMode::instance(), nullptr);
+}
+
+TEST(FooterManager, HoldsTheButtonAtlasOnAnObjectThatGoesWithItsScene) {
+    testing_support::Harness h;
+    auto store = std::make_shared<shell_test::FakeLookup>();
+    store->add(shell_test::PackageBuilder("spriteatlas").atlas("button", {{"button_header_status", 0, 0, 8, 8}}));
+    FileManager::SetAssetLookup(store);
+    h.engine().registerScene("MyPage", [](eng::Engine&) {});
+    h.engine().loadScene("MyPage");
+    h.step();
+
+    FooterManager* first = FooterManager::instance();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->object().name(), FooterManager::kObjectName);
+    ASSERT_TRUE(first->spriteAtlas);
+    EXPECT_EQ(FooterManager::instance(), first);
+    EXPECT_FALSE(first->object().persistent());
+    const eng::Handle<FooterManager> firstHandle(first);
+
+    h.engine().loadScene("MyPage");
+    h.step();
+    EXPECT_FALSE(firstHandle.get()) << "the holder went with its scene";
+    FooterManager* second = FooterManager::instance();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->spriteAtlas) << "a new scene gets a new holder with the atlas";
 }
