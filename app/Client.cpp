@@ -4,26 +4,37 @@
 #include <optional>
 #include <string>
 
+#include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
+#include "boot/DevelopmentPublisherSdk.h"
+#include "boot/pevoSDK_interface.h"
+#include "boot/templates/VideoTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "engine/device/Devices.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
+#include "engine/video/FilmPlayer.h"
 #include "scenario/ADVManager.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
+#include "scenario/StoryProgressHooks.h"
+#include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
+#include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
 #include "server/StoryTables.h"
-#include "shell/neighbours/MyPageMode.h"
+#include "shell/AndroidBackManager.h"
+#include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/FileManager.h"
 #include "shell/SceneChange.h"
 #include "shell/command_handler.h"
 #include "shell/header_controller.h"
+#include "shell/neighbours/MyPageMode.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
@@ -84,6 +95,24 @@ public:
     bool IsLoveStory(int seriesID) override { return MyPageMode::IsLoveStory(seriesID); }
     Table GetSeriesStoryData(int seriesID) override { return MyPageMode::GetSeriesStoryData(seriesID); }
 };
+// The publisher SDK bridge as the dialogs reach it: its session for web
+// pages and its event log.
+void installPublisherSdk(eng::Engine& engine) {
+    // This machine has no publisher SDK; the development one stands in for it.
+    engine.service<eng::device::Devices>().setPublisherSdk(std::make_unique<DevelopmentPublisherSdk>(
+        DevelopmentPublisherSdk::deviceSession(engine.dataDir(), engine.random())));
+    DialogHooks& dialogs = DialogHooks::of(engine);
+    dialogs.publisherSession = [] {
+        pevoSDK_interface* bridge = pevoSDK_interface::instance();
+        return bridge ? bridge->session : std::string();
+    };
+    dialogs.logPublisherEvent = [](const std::string& event, const std::map<std::string, std::string>& params) {
+        pevoSDK_interface::GetInstance()->logEvent(event, params);
+    };
+    StoryProgressHooks::of(engine).logSdkEvent = [](const std::string& event) {
+        pevoSDK_interface::GetInstance()->logEvent(event);
+    };
+}
 
 }  // namespace
 
@@ -93,9 +122,15 @@ void installClient(eng::Engine& engine) {
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
+    registerTutorialTemplates(templates);
+    registerVideoTemplates(templates);
+    // Films play through FFmpeg in a window and headless alike.
+    engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
+    DialogHooks::of(engine).giftInfoClosed = &TutorialManager::GiftInfoClosed;
+    if (AndroidBackManager* stack = AndroidBackManager::instance()) stack->homeTutorialShown = &TutorialManager::IsShown;
     ScenarioHooks& scenario = ScenarioHooks::of(engine);
     scenario.isBaseStory = &MyPageMode::IsBaseStory;
     scenario.isLoveStory = &MyPageMode::IsLoveStory;
@@ -104,6 +139,7 @@ void installClient(eng::Engine& engine) {
     MyPageMode::hooks().closeStoryPage = &closeStoryPage;
     header_controller::SetRunningChapterSource(&runningChapter);
     StoryTables::install(engine, std::make_shared<HomeStoryTables>());
+    installPublisherSdk(engine);
     engine.registerScene(kFirstScene, buildFirstScene);
 }
 

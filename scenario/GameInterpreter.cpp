@@ -7,11 +7,11 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/device/VectorAnimationPlayer.h"
 #include "engine/ui/FrameAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/vectoranim/VectorAnimationPlayer.h"
 #include "scenario/ADVChoiceManager.h"
 #include "scenario/ADVDatabase.h"
 #include "scenario/ADVManager.h"
@@ -675,6 +675,13 @@ void GameInterpreter::WarpLog() {
         CloseLog();
         return;
     }
+    // What the block on screen had set up for its end belongs to it: a label
+    // it planned would skip the replayed block, its waits would hold it, and
+    // its fade would black it out.
+    labelPlan.reset();
+    wait = 0;
+    absoluteWait = 0;
+    if (GameScreen* screen = gameScreen.get()) screen->StopFade();
     scenarioBlockIndex = block;
     cmdIndex = 0;
     ClaerScenarioBlock();

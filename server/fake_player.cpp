@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "server/ServerResCache.h"
 #include "server/StoryTables.h"
+#include "server/StepClock.h"
 
 namespace {
 
@@ -44,16 +45,6 @@ private:
 };
 
 }  // namespace
-
-void StepClock::beginFrame() {
-    // The clock works in single precision like the typewriters that read it.
-    m_totalDeltatime = float(m_engine.time().deltaTime) + m_leftDeltatime;
-    m_leftDeltatime = std::fmod(m_totalDeltatime, kStep);
-    // The step count comes from the same remainder, so count × step +
-    // remainder is the total even where the division alone would round up.
-    const double steps = std::round(double(m_totalDeltatime - m_leftDeltatime) / double(kStep));
-    m_updateTimes = steps >= double(INT_MAX) ? INT_MAX : int(std::max(0.0, steps));
-}
 
 fake_player* fake_player::instanse() { return eng::existingSingleton<fake_player>(); }
 

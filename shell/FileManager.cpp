@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/util/Files.h"
 
 #ifndef MURKLE_RESOURCES_DIR
 #define MURKLE_RESOURCES_DIR "resources"
@@ -323,6 +324,21 @@ eng::AudioClipPtr FileManager::LoadAudio_FromResources(const std::string& name) 
         if (auto bytes = readResourceFile(base / (name + ext))) return eng::loadClip(name, std::move(*bytes));
     }
     return nullptr;
+}
+
+std::optional<std::string> FileManager::LoadText_FromResources(const std::string& name) {
+    if (!eng::asset_names::whyBadEntryPath(name).empty()) {
+        eng::log::error("LoadText_FromResources: not a resource name: ", name);
+        return std::nullopt;
+    }
+    const std::filesystem::path path = ResourcesRoot() / (name + ".txt");
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::string reason;
+    std::optional<std::string> text;
+    if (!ec && size <= kMaxResourceBytes) text = eng::files::readFile(path, reason);
+    if (!text) eng::log::error("LoadText_FromResources Missing TextAsset : ", name);
+    return text;
 }
 
 std::string FileManager::GetCardGroup(const std::string& name) {

@@ -71,6 +71,9 @@ public:
     static eng::TexturePtr LoadTexture(const std::string& id);
     // "Audio/" + name of the built-in resources, a WAV or Ogg file.
     static eng::AudioClipPtr LoadAudio_FromResources(const std::string& name);
+    // The built-in text resource name + ".txt", or nothing (logged) when it
+    // is missing or unreadable.
+    static std::optional<std::string> LoadText_FromResources(const std::string& name);
 
     // Desktop development builds: files under the built-in resources'
     // "PC_VERSON/LWFFiles" and "PC_VERSON/ADV" instead of packages, the first

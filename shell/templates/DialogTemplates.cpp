@@ -14,9 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FrameAnimation.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Sprite.h"
@@ -30,6 +30,7 @@
 #include "shell/neighbours/loginBonus__NextGet.h"
 #include "shell/neighbours/loginBonus_nowGet.h"
 #include "shell/popUP_manager.h"
+#include "shell/popUP_nameEditor.h"
 #include "shell/popUP_setting.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/TemplateParts.h"
@@ -452,6 +453,8 @@ Object* inputField(Object& parent, const char* name, const char* hint, Vec2 posi
     field->targetGraphic = bg;
     eng::Text* text = label(*box, "Text", "", 32, eng::Alignment::MiddleLeft, {388, 80});
     text->color = eng::Color{0.1f, 0.1f, 0.12f, 1};
+    // What is typed shows as typed, never as markup.
+    text->richText = false;
     eng::Text* placeholder = label(*box, "Placeholder", hint, 32, eng::Alignment::MiddleLeft, {388, 80});
     placeholder->color = eng::Color{0.55f, 0.56f, 0.6f, 1};
     field->textComponent = text;
@@ -464,17 +467,26 @@ Object* buildNameDialog(Object& parent) {
     d.setting->content->object().setActive(false);
     Object* fields = d.textBox;
     label(*fields, "lastNameLabel", "姓氏", 28, eng::Alignment::MiddleRight, {80, 80}, {-220, 70});
-    inputField(*fields, "lastName", "姓氏", {50, 70});
+    Object* last = inputField(*fields, "lastName", "姓氏", {50, 70});
     label(*fields, "firstNameLabel", "名字", 28, eng::Alignment::MiddleRight, {80, 80}, {-220, -40});
-    inputField(*fields, "firstName", "名字", {50, -40});
-    // The name entry's own handlers come with its content component.
+    Object* first = inputField(*fields, "firstName", "名字", {50, -40});
+    auto* editor = d.root->addComponent<popUP_nameEditor>();
+    editor->firstName = first->getComponent<eng::InputField>();
+    editor->lastName = last->getComponent<eng::InputField>();
+    editor->popUP_Setting = d.setting;
+    const eng::Handle<popUP_nameEditor> content(editor);
+    using Handler = void (popUP_nameEditor::*)();
     Object* buttons = filling(*d.row, "NameButtons");
-    for (const auto& [name, text, x, color] :
-         {std::tuple{"Random", "隨機", -140.f, kMutedButton}, std::tuple{"Done", "確定", 140.f, shapes::kButtonColor}}) {
+    for (const auto& [name, text, x, color, handler] :
+         {std::tuple{"Random", "隨機", -140.f, kMutedButton, Handler(&popUP_nameEditor::randomName)},
+          std::tuple{"Done", "確定", 140.f, shapes::kButtonColor, Handler(&popUP_nameEditor::done_Name)}}) {
         shapes::ButtonShape b = shapes::makeButton(*buttons, name, text, color);
         auto* rt = b.root->getComponent<RectTransform>();
         rt->sizeDelta = {250, shapes::kButtonHeight};
         rt->setAnchoredPosition({x, 0});
+        b.button->onClick.add([content, handler = handler] {
+            if (popUP_nameEditor* e = content.get()) (e->*handler)();
+        });
     }
     closeButton(d);
     return finish(d);

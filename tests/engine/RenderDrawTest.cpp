@@ -9,9 +9,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/device/ParticleEmitter.h"
-#include "engine/image/Texture.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/image/Texture.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -232,3 +232,46 @@ TEST(GameInterpreterModes, AnEvidenceBoxOpenedFromTheFooterIsReadOnlyAndPausesTh
     EXPECT_FALSE(s.shown(&s.in->eviMode->object()));
     EXPECT_FALSE(s.in->pauseFlag);
 }
+
+TEST(GameInterpreterModes, TheAnswersStandAroundTheMiddleAndANewQuestionRemovesTheAnswersStillShown) {
+    struct Case {
+        int answers;
+        std::vector<float> ys;  // in answer heights
+        double tappableAfter;   // seconds after the first is shown
+    };
+    const Case cases[] = {
+        {1, {-0.5f}, 1.0},
+        {2, {1, 0}, 1.2},
+        {4, {2, 1, 0, -1}, 1.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        StoryStage s({{std::to_string(kChapter), chapter(Json::array({{{"StartTalk", "[1]問"}}}))}});
+        s.start(kChapter);
+        std::vector<DataADVChoice> first(3, DataADVChoice{"舊", 0, "old"});
+        s.in->ShowADVChoice(first);
+        s.stepSeconds(0.3);
+        ADVChoiceManager* list = ADVChoiceManager::existing();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->choicesList.size(), 2u);
+        std::vector<eng::Handle<PrefabADVChoice>> old(list->choicesList.begin(), list->choicesList.end());
+
+        std::vector<DataADVChoice> second;
+        for (int i = 0; i < c.answers; ++i) second.push_back({"新" + std::to_string(i), i, "new"});
+        s.in->ShowADVChoice(second);
+        s.step();
+        for (const auto& answer : old) EXPECT_FALSE(answer) << "the first question's answers are gone";
+        const double shown = 1 / 60.0;
+        s.stepSeconds(c.tappableAfter - shown - 0.05);
+        ASSERT_EQ(list->choicesList.size(), size_t(c.answers)) << "the third old answer never came";
+        EXPECT_FALSE(list->choicesList.back()->button->interactable);
+        s.stepSeconds(0.1);
+        const float h = list->answerHeight;
+        for (int i = 0; i < c.answers; ++i) {
+            EXPECT_TRUE(list->choicesList[size_t(i)]->button->interactable);
+            EXPECT_FLOAT_EQ(list->choicesList[size_t(i)]->object().localPosition().y, c.ys[size_t(i)] * h);
+            EXPECT_EQ(list->choicesList[size_t(i)]->textContent->text, "新" + std::to_string(i));
+        }
+        EXPECT_EQ(list->object().findDescendant("choice0") ? 1 : 0, 1);
+    }
+}

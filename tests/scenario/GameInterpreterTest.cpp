@@ -289,6 +289,38 @@ TEST(GameInterpreterBacklog, LogsEachMessageBlockOnceExceptBareNarration) {
     EXPECT_EQ(s.backlog().nowNums.size(), 3u);
 }
 
+TEST(GameInterpreterBacklog, AJumpBackFromAFadingBlockThatPlannedALabelReplaysTheEarlierBlockInFull) {
+    OneChapter s(Json::array({
+        {{"StartTalk", "[1]一"}},
+        {{"StartTalk", "[1]二"}, {"JumpLabelWait", "far"}, {"ScreenFadeOut", "FADE_OUT"}},
+        {{"StartTalk", "[1]三"}},
+        {{"Label", "far"}, {"StartTalk", "[1]遠"}},
+    }));
+    s.start(kChapter);
+    ASSERT_TRUE(s.typeOut());
+    s.stepSeconds(0.3);
+    s.touchAndStep();
+    ASSERT_TRUE(s.typeOut());
+    s.step(30);
+    ASSERT_EQ(s.in->scenarioBlockIndex, 1);
+    ASSERT_TRUE(s.screen().isFading()) << "half way through the block's fade out";
+    ASSERT_GT(s.in->wait, 0.f);
+
+    s.in->OpenLog();
+    s.backlog().pageBack();
+    s.in->WarpLog();
+    EXPECT_FALSE(s.in->labelPlan) << "the label belonged to the block left";
+    EXPECT_FALSE(s.screen().isFading());
+    EXPECT_EQ(s.screen().screenImage->color.a, 0.f) << "the replayed block is not blacked out";
+    s.step();
+    EXPECT_TRUE(s.message().isBusy()) << "block 0 types again at once, not after the fade's wait";
+    ASSERT_TRUE(s.typeOut());
+    EXPECT_NE(s.typed().find("一"), std::string::npos);
+    s.stepSeconds(0.3);
+    s.touchAndStep();
+    EXPECT_EQ(s.in->scenarioBlockIndex, 1) << "the story goes on with the next block, not at the planned label";
+}
+
 TEST(GameInterpreterBacklog, TheBackKeyClosesTheBacklogWithTheCancelSound) {
     OneChapter s(Json::array({{{"StartTalk", "[1]一"}}, {{"StartTalk", "[1]二"}}}));
     s.start(kChapter);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "server/DeEncode.h"
 #include "tools/standin/AccountOperations.h"
+#include "tools/standin/StoryOperations.h"
 
 namespace standin {
 namespace {
@@ -43,6 +44,17 @@ int countParam(const httplib::Request& req, const char* name, int fallback) {
     }
 }
 
+std::shared_ptr<const StoryCatalogue> loadStories(const std::optional<std::filesystem::path>& folder) {
+    if (!folder) return nullptr;
+    std::string error;
+    auto catalogue = StoryCatalogue::fromFolder(*folder, error);
+    if (!catalogue) {
+        eng::log::error("standin: the story tables cannot be used: ", error);
+        return nullptr;
+    }
+    return std::make_shared<const StoryCatalogue>(std::move(*catalogue));
+}
+
 }  // namespace
 
 const char* toString(Outcome outcome) {
@@ -69,6 +81,14 @@ StandinServer::StandinServer(Settings settings, Options options)
       m_clientInfo(defaultClientInfo(m_options.cdnUrl)) {
     assert(m_settings.sessionCryptKey.size() == 32 && m_settings.sessionCryptIv.size() == 16);
     addAccountOperations(m_handlers);
+    addStoryOperations(m_handlers, loadStories(m_options.storyTables));
+    if (m_options.dataDir) {
+        std::string reason;
+        if (!m_players.keepIn(*m_options.dataDir / kPlayerFile, reason))
+            m_storeError = reason;
+        else if (!reason.empty())
+            eng::log::warn("standin: ", reason);
+    }
     if (m_options.contentDir) m_content = std::make_unique<ContentServer>(*m_options.contentDir, m_options.logRequests);
 }
 
@@ -84,6 +104,10 @@ std::optional<int> StandinServer::startHttps(const std::string& certFile, const 
 
 std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> http, int port) {
     if (m_listener.running()) return std::nullopt;
+    if (!m_storeError.empty()) {
+        eng::log::error("standin: ", m_storeError);
+        return std::nullopt;
+    }
     if (!http->is_valid()) {
         eng::log::error("standin: the certificate or key file cannot be used");
         return std::nullopt;
@@ -393,6 +417,8 @@ std::string StandinServer::execute(const std::string& operation, Session& sessio
             inner = answer::trouble(answer::kHandlerFailed);
         }
         if (!inner.is_object() || !inner.contains("errorCode")) inner = answer::trouble(answer::kHandlerFailed);
+        std::string reason;
+        if (!m_players.save(reason)) eng::log::error("standin: the players cannot be saved: ", reason);
     }
     const Json payload = {{"output", DeEncode::ToBase64(dump(inner))}};
     auto sealed = DeEncode::EncryptFast(dump(payload), session.key, DeEncode::Compression::None);

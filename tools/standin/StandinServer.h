@@ -90,7 +90,16 @@ public:
         // server; the client information's "cdn_url" then points at it.
         std::optional<std::filesystem::path> contentDir;
         int contentPort = 0;
+        // The story tables ("<series>.json", plain JSON, as in the content
+        // source) that the story operations follow; without them no episode
+        // is known and every start is refused as not opened.
+        std::optional<std::filesystem::path> storyTables;
+        // Keeps the players in kPlayerFile under this folder, read at start
+        // and written after every operation that changed them, so a player
+        // comes back after the stand-in restarts. In memory only when empty.
+        std::optional<std::filesystem::path> dataDir;
     };
+    static constexpr const char* kPlayerFile = "players.json";
     static constexpr int kEveryReply = -1;
     static constexpr const char* kMaintenanceMarker = "error_server_is_down_for_maintenance";
     // Answers kept per session for replay; older ones are forgotten first.
@@ -205,6 +214,7 @@ private:
     int m_unknownSessionRemaining = 0;
     int m_httpErrorRemaining = 0;
     bool m_stopping = false;
+    std::string m_storeError;  // why the player store cannot be used; the server does not start
 
     LoopbackListener m_listener;
     std::unique_ptr<ContentServer> m_content;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/device/BoxTrigger2D.h"
+#include "engine/physics/BoxTrigger2D.h"
 
 namespace eng {
 

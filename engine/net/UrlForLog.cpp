@@ -1,8 +1,8 @@
-#include "engine/device/UrlForLog.h"
+#include "engine/net/UrlForLog.h"
 
 #include <cctype>
 
-namespace eng::device {
+namespace eng {
 
 std::string urlForLog(std::string_view url) {
     const size_t colon = url.find(':');
@@ -35,4 +35,4 @@ std::string urlForLog(std::string_view url) {
     return out;
 }
 
-}  // namespace eng::device
+}  // namespace eng

@@ -1,10 +1,10 @@
-#include "engine/device/BoxTrigger2D.h"
+#include "engine/physics/BoxTrigger2D.h"
 
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/device/Physics2D.h"
+#include "engine/physics/Physics2D.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/device/VectorAnimationPlayer.h"
+#include "engine/vectoranim/VectorAnimationPlayer.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

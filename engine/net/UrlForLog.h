@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace eng::device {
+namespace eng {
 
 // The part of an address that is safe for a log line: the scheme and the host
 // ("https://example.com", "mailto:", "file://"). Paths, queries, user names and
@@ -11,4 +11,4 @@ namespace eng::device {
 // data. Text without a readable scheme gives "(address)".
 std::string urlForLog(std::string_view url);
 
-}  // namespace eng::device
+}  // namespace eng

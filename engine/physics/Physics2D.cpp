@@ -1,10 +1,10 @@
-#include "engine/device/Physics2D.h"
+#include "engine/physics/Physics2D.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
-#include "engine/device/TriggerListener.h"
+#include "engine/physics/TriggerListener.h"
 
 namespace eng {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/device/ParticleEmitter.h"
+#include "engine/particles/ParticleEmitter.h"
 
 #include <cmath>
 #include <cstdint>
