@@ -19,15 +19,6 @@
 
 namespace {
 
-// The table as the strict mapper reads it: a list under one member.
-struct TableHolder {
-    std::vector<TC_data> list;
-    template <class V>
-    void fields(V& v) {
-        v("list", list);
-    }
-};
-
 // The entries of the file's text, or why there are none.
 std::optional<std::vector<TC_data>> readTable(std::string_view cipherText, std::string& why) {
     if (cipherText.empty()) {
@@ -44,17 +35,12 @@ std::optional<std::vector<TC_data>> readTable(std::string_view cipherText, std::
         why = "not valid JSON";
         return std::nullopt;
     }
-    if (!json.is_array()) {
-        why = "not a list of entries";
-        return std::nullopt;
-    }
-    TableHolder holder;
-    const eng::json::DecodeResult decoded = eng::json::decode(nlohmann::json{{"list", std::move(json)}}, holder);
-    if (!decoded) {
+    std::vector<TC_data> table;
+    if (const eng::json::DecodeResult decoded = eng::json::decodeList(json, table); !decoded) {
         why = "not a list of entries: " + decoded.error;
         return std::nullopt;
     }
-    return std::move(holder.list);
+    return table;
 }
 
 void backToTitle(eng::Object*) { SceneChange::LoadScene(SceneBase::kTitleScene); }

@@ -312,6 +312,19 @@ DecodeResult decode(const nlohmann::json& j, T& out) {
     return DecodeResult::success();
 }
 
+// Reads a JSON array into a list of records or values by the same rules; on
+// failure out is left as it was.
+template <class E>
+DecodeResult decodeList(const nlohmann::json& j, std::vector<E>& out) {
+    if (!j.is_array()) return DecodeResult::failure("expected array");
+    detail::DecodeState state;
+    std::vector<E> work;
+    detail::decodeValue(j, work, state);
+    if (state.failed()) return DecodeResult::failure(std::move(state.error));
+    out = std::move(work);
+    return DecodeResult::success();
+}
+
 // Parses text (without exceptions) and decodes it; unreadable text is an error.
 template <Record T>
 DecodeResult decodeText(std::string_view text, T& out) {
