@@ -6,14 +6,28 @@
 
 #include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
+#include "boot/DeepLinkHooks.h"
+#include "boot/webView_manager.h"
 #include "boot/DevelopmentPublisherSdk.h"
 #include "boot/pevoSDK_interface.h"
 #include "boot/templates/VideoTemplates.h"
+#include "cards/OtokoZukanManager.h"
+#include "economy/gift_manager.h"
+#include "economy/help_manager.h"
+#include "economy/motedoMission_manager.h"
+#include "economy/shopManager.h"
+#include "economy/templates/EconomyTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
+#include "home/MyPageMode.h"
+#include "home/status_manager.h"
+#include "love_routes/Lovepart_EndinfoManager.h"
+#include "love_routes/Lovepart_GaugeManager.h"
+#include "love_routes/StoryMap_LovepartManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
@@ -26,7 +40,7 @@
 #include "scenario/templates/AdventureTemplates.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
-#include "server/StoryTables.h"
+#include "server/roles/EpisodeCaptionTables.h"
 #include "shell/AndroidBackManager.h"
 #include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
@@ -34,7 +48,6 @@
 #include "shell/SceneChange.h"
 #include "shell/command_handler.h"
 #include "shell/header_controller.h"
-#include "shell/neighbours/MyPageMode.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
@@ -73,15 +86,6 @@ std::optional<std::string> storyStartCommand() {
     return record->command;
 }
 
-// The story page for the home page: opened on a chapter, closed when it exists.
-void goAdventure(int chapterID, const std::string& label) {
-    if (ADVManager* page = ADVManager::instance()) page->Show(chapterID, label);
-}
-
-void closeStoryPage() {
-    if (ADVManager* page = ADVManager::existing()) page->Close();
-}
-
 std::optional<header_controller::RunningChapter> runningChapter() {
     ADVManager* page = ADVManager::existing();
     const GameEvent* stage = page ? page->gameEvent.get() : nullptr;
@@ -89,12 +93,21 @@ std::optional<header_controller::RunningChapter> runningChapter() {
     return header_controller::RunningChapter{stage->seriesID, stage->epID, stage->IsCardStory()};
 }
 
-// The home page's story tables, for the lower layers that caption episodes.
-class HomeStoryTables final : public StoryTables {
-public:
-    bool IsLoveStory(int seriesID) override { return MyPageMode::IsLoveStory(seriesID); }
-    Table GetSeriesStoryData(int seriesID) override { return MyPageMode::GetSeriesStoryData(seriesID); }
-};
+// A chapter on the story page or the tutorial's coach marks: deep links wait.
+bool storyOrTutorialRunning() {
+    const ADVManager* page = ADVManager::existing();
+    return (page && page->object().activeInHierarchy()) || TutorialManager::IsShown();
+}
+
+void openWebView(const std::string& url, eng::Object* container) {
+    if (webView_manager* web = webView_manager::GetInstance()) web->openWebView(url, container);
+}
+
+void setWebViewVisibility(bool visible) {
+    if (webView_manager* web = webView_manager::instance()) web->SetVisibility(visible);
+}
+
+
 // The publisher SDK bridge as the dialogs reach it: its session for web
 // pages and its event log.
 void installPublisherSdk(eng::Engine& engine) {
@@ -116,6 +129,33 @@ void installPublisherSdk(eng::Engine& engine) {
 
 }  // namespace
 
+void installNeighbours(eng::Engine& engine) {
+    auto home = std::make_shared<MyPageModeRoles>();
+    eng::installRole<HomeNavigation>(engine, home);
+    eng::installRole<HomeStoryTables>(engine, home);
+    eng::installRole<EpisodeCaptionTables>(engine, home);
+    eng::installRole<HomeLayers>(engine, home);
+    eng::installRole<StoryStart>(engine, home);
+    eng::installRole<StatusPopup>(engine, &status_manager::GetInstance, &status_manager::instance);
+    eng::installRole<HelpPage>(engine, &help_manager::GetInstance, &help_manager::instance);
+    eng::installRole<AccountCenter>(engine, &help_manager::GetInstance, &help_manager::instance);
+    eng::installRole<ShopEntry>(engine, &shopManager::GetInstance, &shopManager::instance);
+    eng::installRole<ShopTabs>(engine, &shopManager::GetInstance, &shopManager::instance);
+    eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
+    eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
+    eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance);
+
+    // What the home page closes of the layers above it, in this order.
+    using When = MyPageMode::ClosedWhen;
+    MyPageMode::AddManagerPopups(&shopManager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&help_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&motedoMission_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&gift_manager::instance, When::Always);
+    MyPageMode::AddManagerPopups(&StoryMap_LovepartManager::existing, When::OutsidePrologue);
+    MyPageMode::AddManagerPopups(&Lovepart_EndinfoManager::existing, When::OutsidePrologue);
+    MyPageMode::AddManagerPopups(&OtokoZukanManager::existing, When::OutsidePrologue);
+}
+
 void installClient(eng::Engine& engine) {
     eng::Templates& templates = engine.service<eng::Templates>();
     registerLoadingTemplates(templates);
@@ -124,21 +164,23 @@ void installClient(eng::Engine& engine) {
     registerAdventureTemplates(templates);
     registerTutorialTemplates(templates);
     registerVideoTemplates(templates);
+    registerEconomyTemplates(templates);
+    installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
     engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));
     FileManager::SetAssetLookup(std::make_shared<AssetBundleLookup>());
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
     DialogHooks::of(engine).giftInfoClosed = &TutorialManager::GiftInfoClosed;
+    DialogHooks::of(engine).openWebView = &openWebView;
+    DialogHooks::of(engine).setWebViewVisibility = &setWebViewVisibility;
+    DeepLinkHooks::of(engine).storyOrTutorialRunning = &storyOrTutorialRunning;
     if (AndroidBackManager* stack = AndroidBackManager::instance()) stack->homeTutorialShown = &TutorialManager::IsShown;
     ScenarioHooks& scenario = ScenarioHooks::of(engine);
     scenario.isBaseStory = &MyPageMode::IsBaseStory;
     scenario.isLoveStory = &MyPageMode::IsLoveStory;
     scenario.isEventStory = &MyPageMode::IsEventStory;
-    MyPageMode::hooks().goAdventure = &goAdventure;
-    MyPageMode::hooks().closeStoryPage = &closeStoryPage;
     header_controller::SetRunningChapterSource(&runningChapter);
-    StoryTables::install(engine, std::make_shared<HomeStoryTables>());
     installPublisherSdk(engine);
     engine.registerScene(kFirstScene, buildFirstScene);
 }

@@ -9,13 +9,14 @@ namespace app {
 void printUsage() {
     std::fprintf(stderr,
                  "usage: murkle [--headless] [--frames N] [--data DIR] [--script FILE] [--screenshot FILE] [--trust-ca FILE]\n"
-                 "              [--seed N]\n"
+                 "              [--deep-link URL] [--seed N]\n"
                  "  --headless         run without a window (also when there is no display)\n"
                  "  --trust-ca FILE    also trust this certificate for the game server (a local stand-in)\n"
                  "  --frames N         run N frames with a fixed 1/60 s step, then exit\n"
                  "  --data DIR         the persistent data folder\n"
                  "  --script FILE      drive the client with a step list\n"
                  "  --screenshot FILE  with --frames: write the last frame as a PNG (needs no display)\n"
+                 "  --deep-link URL    start as if the link had been opened (murkletw://...)\n"
                  "  --seed N           seed the random choices with N (0 to 2^64-1) to replay a run\n");
 }
 
@@ -44,6 +45,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, const 
                 return std::nullopt;
             }
             o.seed = n;
+        } else if (a == "--deep-link") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            o.deepLink = *v;
         } else if (a == "--data" || a == "--trust-ca" || a == "--script" || a == "--screenshot") {
             const std::string* v = value();
             if (!v) return std::nullopt;

@@ -18,6 +18,8 @@ struct Options {
     std::filesystem::path script;
     std::filesystem::path screenshot;
     std::filesystem::path trustCa;
+    // Start as if this link had been opened.
+    std::string deepLink;
     // A fixed seed of the random source, for a run that can be replayed.
     std::optional<uint64_t> seed;
 };

@@ -16,6 +16,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
+#include "engine/desktop/CommandLineDeepLinks.h"
+#include "engine/desktop/DesktopExternalLinks.h"
+#include "engine/desktop/DesktopWebView.h"
+#include "engine/device/Devices.h"
 #include "server/BuildSettings.h"
 #include "server/ServerUtil.h"
 #include "engine/image/ImageCodec.h"
@@ -111,6 +115,14 @@ int main(int argc, char** argv) {
             eng::log::warn("murkle: ", reason, "; running without sound");
     }
     app::installClient(engine);
+    // The desktop's own devices: the browser for web pages, the page panel and
+    // the command line's deep link.
+    auto& devices = engine.service<eng::device::Devices>();
+    devices.setExternalLinks(std::make_unique<eng::desktop::DesktopExternalLinks>());
+    auto webView = std::make_unique<eng::desktop::DesktopWebView>(engine);
+    if (!opts->trustCa.empty()) webView->setExtraCaFile(opts->trustCa.string());
+    devices.setWebView(std::move(webView));
+    devices.setDeepLinks(std::make_unique<eng::desktop::CommandLineDeepLinks>(opts->deepLink));
     if (!opts->trustCa.empty()) {
         // The gateways stay the ones of the build settings; only the extra trust is added.
         ServerUtil::SetGatewayOverride("https://" + build_settings::gateway_host() + "/",

@@ -30,7 +30,7 @@
 #include "scenario/templates/AdventureTemplates.h"
 #include "server/DeEncode.h"
 #include "shell/FileManager.h"
-#include "shell/neighbours/MyPageMode.h"
+#include "tests/support/ScriptedRoles.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
@@ -93,6 +93,7 @@ Json longChapter(int blocks) {
 // packages, and the chapter's end only counted.
 struct StoryWorld {
     std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();
+    testing_support::ScriptedNeighbours neighbours{*engine};
     ADVManager* page = nullptr;
     int ends = 0;
 
@@ -103,13 +104,13 @@ struct StoryWorld {
         registerDialogTemplates(t);
         registerPageTemplates(t);
         registerAdventureTemplates(t);
-        engine->registerScene("MyPage", [](eng::Engine&) {
+        engine->registerScene("MyPage", [this](eng::Engine&) {
             eng::Object* canvas = eng::Object::create("home");
             canvas->addComponent<eng::RectTransform>();
             canvas->addComponent<eng::Canvas>();
             eng::Object* mid = eng::Object::create("mid_UI", canvas);
             mid->addComponent<eng::RectTransform>()->stretchToFill();
-            MyPageMode::mid_UI() = mid;
+            neighbours.home->mid = mid;
         });
         engine->loadScene("MyPage");
         engine->step(kFrame);

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cassert>
 
+#include "boot/roles/AccountCenter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/device/Devices.h"
 #include "engine/util/Json.h"
 #include "shell/PageManager.h"
 #include "shell/loading_manager.h"
-#include "shell/neighbours/help_manager.h"
 #include "shell/popUP_manager.h"
 
 const std::vector<pevoSDK_interface::MethodRow>& pevoSDK_interface::methods() {
@@ -108,7 +109,10 @@ void pevoSDK_interface::Purchase(const std::string& productID, const std::string
             kBindAccountText, popUP_manager::buttonType::onlyYesNo,
             [](eng::Object*) {
                 PageManager::instance()->OpenHelp();
-                help_manager::GetInstance()->showHelp_userCenter();
+                if (AccountCenter* account = eng::role<AccountCenter>())
+                    account->showHelp_userCenter();
+                else
+                    eng::log::warn("publisher SDK: no user centre is installed");
             },
             [](eng::Object*) {});
         if (loading_manager* loading = loading_manager::instance()) loading->DoneLoading();

@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/ui/FrameAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -39,9 +40,10 @@
 #include "shell/buttonEffect.h"
 #include "shell/header_controller.h"
 #include "shell/loading_manager.h"
-#include "shell/neighbours/Lovepart_GaugeManager.h"
-#include "shell/neighbours/MyPageMode.h"
-#include "shell/neighbours/StoryMap_LovepartManager.h"
+#include "scenario/roles/LoveGauge.h"
+#include "shell/roles/HomeNavigation.h"
+#include "shell/roles/HomeStoryTables.h"
+#include "shell/roles/LoveStoryPage.h"
 #include "shell/popUP_manager.h"
 
 namespace {
@@ -128,9 +130,9 @@ void GameInterpreter::SetTouchArea(bool receives) {
 }
 
 void GameInterpreter::GameStart(int chID, const std::string& label) {
-    MyPageMode::ClosePageAndPopup();
+    if (HomeNavigation* home = eng::role<HomeNavigation>()) home->closePageAndPopup();
     AudioManager::StopBGM();
-    if (StoryMap_LovepartManager* love = StoryMap_LovepartManager::instance(); love && love->isActive())
+    if (LoveStoryPage* love = eng::role<LoveStoryPage>(); love && love->isActive())
         love->Close({}, {});
     ShowPage();
 
@@ -178,7 +180,7 @@ void GameInterpreter::GameStart(int chID, const std::string& label) {
     if (NeedLovepartGauge(start, label, ev->storyType)) {
         ChangeAutoMode(-1);
         ChangeForwardMode(-1);
-        if (Lovepart_GaugeManager* gauge = Lovepart_GaugeManager::instance()) gauge->Show(start->currentPenaltyScore);
+        if (LoveGauge* gauge = eng::role<LoveGauge>()) gauge->Show(start->currentPenaltyScore);
     }
 
     PageManager::SetPage(PageManager::NowPage::AdventureGame, headerController.get());
@@ -315,7 +317,7 @@ bool GameInterpreter::NeedLovepartGauge(const ResStoryStartData* storyStartData,
     if (!storyStartData || storyType != int(StoryType::Love) || !label.empty()) return false;
     const auto& user = ServerResCache::UserData();
     if (!user || user->tutorialProgress < 2) return false;
-    const MyPageMode::StoryTable table = MyPageMode::GetSeriesStoryData(storyStartData->seriesID);
+    const HomeStoryTables::StoryTable table = HomeStoryTables::SeriesStoryData(storyStartData->seriesID);
     if (!table) return false;
     const int episode = storyStartData->episodeID;
     if (episode % 2 != 0 || episode < 0) return false;
@@ -523,7 +525,7 @@ void GameInterpreter::Dispose() {
     gameMode = kAdvMode;
 
     if (ADVChoiceManager* choices = ADVChoiceManager::instance()) choices->Dispose();
-    if (Lovepart_GaugeManager* gauge = Lovepart_GaugeManager::instance(); gauge && gauge->object().activeSelf())
+    if (LoveGauge* gauge = eng::role<LoveGauge>(); gauge && gauge->object().activeSelf())
         gauge->object().setActive(false);
 
     for (const auto* layer : {&imgLayer1, &imgLayer2, &imgLayer3, &noteMother}) {
@@ -743,7 +745,10 @@ void GameInterpreter::ReturnMyPage() {
     Dispose();
     StopAutoAndForward();
     isRunning = false;
-    MyPageMode::GoMyPage();
+    if (HomeNavigation* home = eng::role<HomeNavigation>())
+        home->goMyPage();
+    else
+        eng::log::warn("story page: no home page to return to");
 }
 
 void GameInterpreter::remapReferences(const eng::CloneMap& map) {

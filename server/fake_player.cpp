@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Roles.h"
 #include "engine/core/Object.h"
 #include "server/ServerResCache.h"
-#include "server/StoryTables.h"
+#include "server/StoryCaption.h"
+#include "server/roles/EpisodeCaptionTables.h"
 #include "server/StepClock.h"
 
 namespace {
@@ -141,9 +143,9 @@ int fake_player::nowPlay() {
 }
 
 std::string fake_player::getChapter() {
-    StoryTables* tables = StoryTables::installed();
-    if (const auto& start = ServerResCache::StoryStartData(); start && tables && tables->IsLoveStory(start->seriesID))
-        return story_caption::episodeName(tables->GetSeriesStoryData(start->seriesID), start->seriesID,
+    EpisodeCaptionTables* tables = eng::role<EpisodeCaptionTables>();
+    if (const auto& start = ServerResCache::StoryStartData(); start && tables && tables->isLoveStory(start->seriesID))
+        return story_caption::episodeName(tables->seriesStoryData(start->seriesID), start->seriesID,
                                           start->episodeID);
     const auto& user = ServerResCache::UserData();
     if (user && user->currentSeason > 1) return {};

@@ -3,15 +3,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "server/ServerResCache.h"
-#include "server/StoryTables.h"
+#include "server/StoryCaption.h"
 #include "server/fake_player.h"
 #include "shell/FileManager.h"
 #include "shell/header_timeDialog.h"
-#include "shell/neighbours/MyPageMode.h"
-#include "shell/neighbours/status_manager.h"
+#include "shell/roles/HomeStoryTables.h"
+#include "shell/roles/StatusPopup.h"
 
 namespace {
 
@@ -28,20 +29,20 @@ using story_caption::episodeOrdinal;
 std::string loveStoryTitle() {
     const auto& records = ServerResCache::StorySeriesRecords();
     if (!records) return {};
-    const SeriesRecord* record = records->GetSeriesRecord(MyPageMode::GetSeriesID(1));
+    const SeriesRecord* record = records->GetSeriesRecord(HomeStoryTables::SeriesID(1));
     if (!record || record->currentChapterID <= 0) return {};
     const int chapter = record->currentChapterID;
     const int series = chapter / 100000;
-    return episodeName(MyPageMode::GetSeriesStoryData(series), series, (chapter / 1000) % 100);
+    return episodeName(HomeStoryTables::SeriesStoryData(series), series, (chapter / 1000) % 100);
 }
 
 std::string storyPageTitle() {
-    if (MyPageMode::IsPrologue()) return header_controller::kPrologueTitle;
+    if (HomeStoryTables::IsPrologue()) return header_controller::kPrologueTitle;
     const auto& source = headerHooks().runningChapter;
     const std::optional<header_controller::RunningChapter> chapter = source ? source() : std::nullopt;
     if (!chapter) return {};
     if (chapter->isCardStory) return header_controller::kCardStoryTitle;
-    return episodeName(MyPageMode::GetSeriesStoryData(chapter->seriesID), chapter->seriesID, chapter->epID);
+    return episodeName(HomeStoryTables::SeriesStoryData(chapter->seriesID), chapter->seriesID, chapter->epID);
 }
 
 std::string titleFor(PageManager::NowPage page) {
@@ -91,7 +92,12 @@ void header_controller::RefreshChapter(PageManager::NowPage nowPage) {
 
 void header_controller::goShop() { PageManager::instance()->OpenShop(); }
 
-void header_controller::openStatus() { status_manager::GetInstance()->popUP(); }
+void header_controller::openStatus() {
+    if (StatusPopup* status = eng::role<StatusPopup>())
+        status->popUP();
+    else
+        eng::log::warn("header: no status pop-up is installed");
+}
 
 void header_controller::timeDialog_pop() {
     eng::Object* popUp = timePOPUP_obj.get();

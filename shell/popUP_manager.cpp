@@ -15,8 +15,8 @@
 #include "shell/DialogHooks.h"
 #include "shell/FileManager.h"
 #include "shell/WebPageAddress.h"
-#include "shell/neighbours/loginBonus_ADS.h"
-#include "shell/neighbours/loginBonus_ADSASK.h"
+#include "shell/roles/AdsLoginBonusCalendar.h"
+#include "shell/roles/AdsLoginBonusQuestion.h"
 
 using popUpType = popUP_manager::popUpType;
 
@@ -422,9 +422,9 @@ void popUP_manager::show_loginADS_popUp(int nowDay, bool showGetAnim, Callback a
     const bool wasPoping = isPOPing;
     popUP_setting* s = checkNull(popUpType::loginBonus_ADS_popup);
     if (!s) return;
-    auto* calendar = s->object().getComponent<loginBonus_ADS>();
+    auto* calendar = s->object().getComponent<AdsLoginBonusCalendar>();
     if (!calendar) {
-        eng::log::error("dialog service: ", s->objectName(), " carries no loginBonus_ADS");
+        eng::log::error("dialog service: ", s->objectName(), " carries no calendar");
         // Nothing is shown, so the mark goes back to what it was.
         isPOPing = wasPoping;
         return;
@@ -444,9 +444,9 @@ void popUP_manager::show_loginBonus_ADSASK_popup(std::function<void()> yes_, std
     const bool wasPoping = isPOPing;
     popUP_setting* s = checkNull(popUpType::loginBonus_ADSASK_popup);
     if (!s) return;
-    auto* question = s->object().getComponent<loginBonus_ADSASK>();
+    auto* question = s->object().getComponent<AdsLoginBonusQuestion>();
     if (!question) {
-        eng::log::error("dialog service: ", s->objectName(), " carries no loginBonus_ADSASK");
+        eng::log::error("dialog service: ", s->objectName(), " carries no question");
         isPOPing = wasPoping;
         return;
     }

@@ -10,10 +10,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/image/Texture.h"
-#include "engine/ui/AnimationClip.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/FrameAnimation.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -23,15 +21,10 @@
 #include "engine/ui/Text.h"
 #include "shell/WindowPopupBase.h"
 #include "shell/buttonEffect.h"
-#include "shell/neighbours/LoginBonus_doubleASK.h"
-#include "shell/neighbours/WindowPopupHunt.h"
-#include "shell/neighbours/loginBonus_ADS.h"
-#include "shell/neighbours/loginBonus_ADSASK.h"
-#include "shell/neighbours/loginBonus__NextGet.h"
-#include "shell/neighbours/loginBonus_nowGet.h"
 #include "shell/popUP_manager.h"
 #include "shell/popUP_nameEditor.h"
 #include "shell/popUP_setting.h"
+#include "shell/roles/AdsLoginBonusQuestion.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/TemplateParts.h"
 
@@ -277,30 +270,19 @@ Object* buildOkDialog(Object& parent, const char* name, const char* title, const
     return d.root;
 }
 
-template <class Content>
-Object* withContent(Object* dialog) {
-    dialog->addComponent<Content>();
+// The login-bonus dialogs' content components are the economy's; its own
+// registration adds them to these shapes (eng::Templates::decorate).
+
+Object* buildNowDay(Object& parent) {
+    Object* dialog = buildOkDialog(parent, "loginBonusNowDay_popUp", "今日登入獎勵", "今天的登入獎勵已送達禮物箱！");
     dialog->setActive(false);
     return dialog;
 }
 
-Object* buildNowDay(Object& parent) {
-    return withContent<loginBonus_nowGet>(
-        buildOkDialog(parent, "loginBonusNowDay_popUp", "今日登入獎勵", "今天的登入獎勵已送達禮物箱！"));
-}
-
 Object* buildNextDay(Object& parent) {
-    return withContent<loginBonus__NextGet>(
-        buildOkDialog(parent, "loginBonusNextDay_popUp", "明日登入獎勵", "明天登入還能領取更多獎勵！"));
-}
-
-eng::AnimationClip gotClip() {
-    eng::AnimationClip clip;
-    clip.name = loginBonus_ADS::kGotClip;
-    clip.length = 0.3f;
-    clip.tracks.push_back({"", eng::AnimatedProperty::ScaleX, {{0, 2.2f}, {0.3f, 1}}, {}});
-    clip.tracks.push_back({"", eng::AnimatedProperty::ScaleY, {{0, 2.2f}, {0.3f, 1}}, {}});
-    return clip;
+    Object* dialog = buildOkDialog(parent, "loginBonusNextDay_popUp", "明日登入獎勵", "明天登入還能領取更多獎勵！");
+    dialog->setActive(false);
+    return dialog;
 }
 
 Object* buildAdsCalendar(Object& parent) {
@@ -338,27 +320,22 @@ Object* buildAdsCalendar(Object& parent) {
     gotImage->color = eng::Color{1, 0.84f, 0.2f, 1};
     label(*got, "mark", "GET", 24, eng::Alignment::MiddleCenter, {kStamp + 12, kStamp + 12})->color =
         eng::Color{0.35f, 0.1f, 0.2f, 1};
-    auto* anim = got->addComponent<eng::FrameAnimation>();
-    anim->addClip(gotClip());
     got->setActive(false);
     label(*d.textBox, "hint", "每天觀看廣告即可蓋一個章", 26, eng::Alignment::MiddleCenter, {520, 40}, {0, -90})
         ->color = kDimText;
-
-    auto* calendar = d.root->addComponent<loginBonus_ADS>();
-    calendar->stampRow = row;
-    calendar->gotStamp = got;
-    calendar->gotAnimation = anim;
     return finish(d);
 }
 
 Object* buildAdsAsk(Object& parent) {
     DialogShape d = dialogShape(parent, "loginBonus_ADSASK_popup", {600, 460}, "額外登入獎勵",
                                 "觀看一段廣告，\n即可領取額外的登入獎勵！");
-    auto* question = d.root->addComponent<loginBonus_ADSASK>();
-    const eng::Handle<loginBonus_ADSASK> ask(question);
-    auto answer = [ask](bool yes) {
-        return [ask, yes](popUP_setting&) {
-            if (loginBonus_ADSASK* q = ask.get()) yes ? q->pressYes() : q->pressNo();
+    // The answers go to the question's content; a dialog without one only closes.
+    auto answer = [](bool yes) {
+        return [yes](popUP_setting& s) {
+            if (auto* q = s.getComponent<AdsLoginBonusQuestion>())
+                yes ? q->pressYes() : q->pressNo();
+            else
+                s.closePOPUP(false);
         };
     };
     d.setting->YES_NO = buttonGroup(*d.row, "YES_NO", d.setting,
@@ -375,7 +352,6 @@ Object* buildDoubleAsk(Object& parent) {
                                 "觀看一段廣告，\n今天的登入獎勵加倍！");
     standardGroups(d);
     d.setting->YES_NO->setActive(true);
-    d.root->addComponent<LoginBonus_doubleASK>();
     return finish(d);
 }
 
@@ -505,10 +481,12 @@ Object* buildPlacedService(Object& parent) {
     return root;
 }
 
-Object* buildHuntWindow(Object& parent) {
-    DialogShape d =
-        dialogShape(parent, WindowPopupHunt::kTemplate, {620, 700}, "狩獵活動", "活動內容準備中", Stock::No);
-    auto* window = d.root->addComponent<WindowPopupHunt>();
+}  // namespace
+
+Object* buildFeatureWindow(Object& parent, const char* name, const char* title, const char* text,
+                           const std::function<WindowPopupBase*(Object& root)>& addWindow) {
+    DialogShape d = dialogShape(parent, name, {620, 700}, title, text, Stock::No);
+    WindowPopupBase* window = addWindow(*d.root);
     window->root = d.pop;
     const eng::Handle<WindowPopupBase> w(window);
     shapes::ButtonShape b = shapes::makeButton(*d.panel, "Close", "×", kMutedButton);
@@ -523,8 +501,6 @@ Object* buildHuntWindow(Object& parent) {
     });
     return finish(d);
 }
-
-}  // namespace
 
 void registerDialogTemplates(eng::Templates& templates) {
     templates.add(popUP_manager::kCanvasTemplate, buildCanvas);
@@ -550,5 +526,4 @@ void registerDialogTemplates(eng::Templates& templates) {
     templates.add("change_storyPoPUP(DEBUG)", buildChangeStory);
     templates.add(kNameDialogTemplate, buildNameDialog);
     templates.add(kPlacedDialogServiceTemplate, buildPlacedService);
-    templates.add(WindowPopupHunt::kTemplate, buildHuntWindow);
 }

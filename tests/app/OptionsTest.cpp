@@ -37,12 +37,14 @@ TEST(Options, ASeedIsAWholeNumberOfSixtyFourBits) {
 }
 
 TEST(Options, TheOtherArgumentsAndTheDataFolderDefault) {
-    const auto o = parse({"--headless", "--frames", "30", "--screenshot", "a.png", "--data", "d"});
+    const auto o = parse({"--headless", "--frames", "30", "--screenshot", "a.png", "--data", "d", "--deep-link",
+                          "murkletw://GoShop?coin"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 30);
     EXPECT_EQ(o->screenshot, "a.png");
     EXPECT_EQ(o->dataDir, "d");
+    EXPECT_EQ(o->deepLink, "murkletw://GoShop?coin");
     EXPECT_EQ(parse({})->dataDir, "/home/p/.local/share/murkle");
     EXPECT_EQ(app::parseOptions({}, "/home/p", "/xdg")->dataDir, "/xdg/murkle");
     EXPECT_FALSE(parse({"--screenshot", "a.png"})) << "a picture needs a frame count";

@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "shell/neighbours/Lovepart_GaugeManager.h"
+#include "engine/core/Roles.h"
+#include "scenario/roles/LoveGauge.h"
 #include "tests/scenario/StoryPageFixture.h"
 
 using namespace story_test;
@@ -470,37 +471,49 @@ TEST(GameInterpreter, TheLoveGaugeShowsOnlyAtTheFirstChapterOfALovePartStartedWi
         {"an episode the table lacks", startOf(101, 8, 10108001), 1, "", 2, false},
     };
     testing_support::Harness h;
+    testing_support::ScriptedNeighbours neighbours(h.engine());
+    neighbours.home->setTable(101, loveTable());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoryStage::setUser(c.tutorialProgress);
-        MyPageMode::ClearStoryTables();
-        MyPageMode::AddStoryTable(101, loveTable());
         const ResStoryStartData* start = c.start ? &*c.start : nullptr;
         EXPECT_EQ(GameInterpreter::NeedLovepartGauge(start, c.label, c.storyType), c.shows);
     }
 }
 
+namespace {
+
+// A love gauge that shows itself with the score it was given.
+class ProbeGauge final : public LoveGauge {
+public:
+    ENG_COMPONENT(ProbeGauge)
+    int score = -1;
+    void Show(int s) override {
+        score = s;
+        object().setActive(true);
+    }
+};
+
+}  // namespace
+
 TEST(GameInterpreter, ALoveChapterAtThePartsStartShowsTheGaugeWithTheScoreAndStopsAutoAndSkip) {
     StoryStage s({{"10102001", chapter(Json::array({{{"StartTalk", "x"}}}))}});
-    s.engine().service<eng::Templates>().add(Lovepart_GaugeManager::kTemplate, [](Object& parent) {
-        Object* o = Object::create("gauge", &parent);
-        o->addComponent<eng::RectTransform>();
-        o->addComponent<Lovepart_GaugeManager>();
-        o->setActive(false);
-        return o;
-    });
-    MyPageMode::ClearStoryTables();
-    MyPageMode::AddStoryTable(100, Json{{"type", "Base"}, {"episodes", Json::array()}});
-    MyPageMode::AddStoryTable(101, loveTable());
+    Object* gaugeObject = Object::create("gauge");
+    gaugeObject->addComponent<eng::RectTransform>();
+    const eng::Handle<ProbeGauge> probe(gaugeObject->addComponent<ProbeGauge>());
+    gaugeObject->setActive(false);
+    eng::installRole<LoveGauge>(s.engine(), [probe] { return probe.get(); });
+    s.neighbours.home->setTable(100, Json{{"type", "Base"}, {"episodes", Json::array()}});
+    s.neighbours.home->setTable(101, loveTable());
     ServerResCache::StoryStartData() = std::make_shared<ResStoryStartData>(startOf(101, 2, 10102001));
     s.in->ChangeAutoMode(1);
     s.in->ChangeForwardMode(1);
     s.start(10102001);
     EXPECT_EQ(s.ev->storyType, 1);
-    Lovepart_GaugeManager* gauge = Lovepart_GaugeManager::instance();
+    ProbeGauge* gauge = probe.get();
     ASSERT_TRUE(gauge);
     EXPECT_TRUE(s.shown(&gauge->object()));
-    EXPECT_TRUE(s.log.has("love gauge: 7"));
+    EXPECT_EQ(gauge->score, 7);
     EXPECT_FALSE(s.in->autoMode);
     EXPECT_FALSE(s.in->forwardMode);
     // The page's reset hides the gauge.

@@ -50,7 +50,6 @@
 #include "shell/AudioManager.h"
 #include "shell/FileManager.h"
 #include "shell/PageManager.h"
-#include "shell/neighbours/MyPageMode.h"
 #include "shell/popUP_manager.h"
 #include "shell/popUP_setting.h"
 #include "shell/templates/DialogTemplates.h"
@@ -59,6 +58,7 @@
 #include "tests/scenario/ScenarioFixture.h"
 #include "tests/shell/FileManagerFixture.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ScriptedRoles.h"
 
 namespace story_test {
 
@@ -179,6 +179,9 @@ inline std::map<std::string, std::string> modeFiles() {
 struct StoryStage {
     testing_support::Harness h{1.0 / 60};
     scenario_test::LogCapture log;
+    // The home page, scripted: going home and clearing the way to the story
+    // page close the story page, as the home page's own would.
+    testing_support::ScriptedNeighbours neighbours{h.engine()};
     std::shared_ptr<shell_test::FakeLookup> lookup = std::make_shared<shell_test::FakeLookup>();
     ModeCalls modes;
 
@@ -204,7 +207,7 @@ struct StoryStage {
         registerDialogTemplates(t);
         registerPageTemplates(t);
         registerAdventureTemplates(t);
-        engine().registerScene("MyPage", [](eng::Engine&) { buildHomeLayers(); });
+        engine().registerScene("MyPage", [this](eng::Engine&) { buildHomeLayers(); });
         engine().loadScene("MyPage");
         h.step();
         Object::create("player")->addComponent<fake_player>();
@@ -232,10 +235,11 @@ struct StoryStage {
         hooks.setFlag = [this](const std::string& f) { flags.push_back(f); };
         hooks.logSdkEvent = [this](const std::string& e) { sdkEvents.push_back(e); };
         ScenarioHooks& tables = ScenarioHooks::of(engine());
-        tables.isBaseStory = &MyPageMode::IsBaseStory;
-        tables.isLoveStory = &MyPageMode::IsLoveStory;
-        tables.isEventStory = &MyPageMode::IsEventStory;
-        MyPageMode::hooks().closeStoryPage = [] {
+        testing_support::ScriptedHome* home = neighbours.home.get();
+        tables.isBaseStory = [home](int s) { return home->isBaseStory(s); };
+        tables.isLoveStory = [home](int s) { return home->isLoveStory(s); };
+        tables.isEventStory = [home](int s) { return home->isEventStory(s); };
+        home->onCall = [](const std::string&) {
             if (ADVManager* p = ADVManager::existing()) p->Close();
         };
 
@@ -270,13 +274,13 @@ struct StoryStage {
 
     eng::Engine& engine() { return h.engine(); }
 
-    static void buildHomeLayers() {
+    void buildHomeLayers() {
         Object* canvas = Object::create("home");
         canvas->addComponent<eng::RectTransform>();
         canvas->addComponent<eng::Canvas>();
         Object* mid = Object::create("mid_UI", canvas);
         mid->addComponent<eng::RectTransform>()->stretchToFill();
-        MyPageMode::mid_UI() = mid;
+        neighbours.home->mid = mid;
     }
 
     static void setUser(int tutorialProgress) {
@@ -357,12 +361,7 @@ struct StoryStage {
         return b && b->click();
     }
     // The home page's stand-in says so each time the player is sent home.
-    int homeVisits() const {
-        int n = 0;
-        for (const auto& l : log.lines)
-            if (l.text.find("home page: its reset and load sequence") != std::string::npos) ++n;
-        return n;
-    }
+    int homeVisits() const { return neighbours.log->count("goMyPage"); }
 
     // Starts a chapter and runs the frame in which its first block starts.
     void start(int chapterID, const std::string& label = "") {

@@ -6,7 +6,8 @@
 
 #include "engine/core/Object.h"
 #include "server/ServerResCache.h"
-#include "server/StoryTables.h"
+#include "engine/core/Roles.h"
+#include "server/roles/EpisodeCaptionTables.h"
 #include "server/fake_player.h"
 #include "tests/support/Harness.h"
 
@@ -302,10 +303,10 @@ TEST(PlayerStatusInstance, ThePlacedInstanceOutlivesSceneChangesAndEachEngineHas
 namespace {
 
 // Series 101 is the love story; every series has the same two episodes.
-class ScriptedStoryTables final : public StoryTables {
+class ScriptedStoryTables final : public EpisodeCaptionTables {
 public:
-    bool IsLoveStory(int seriesID) override { return seriesID == 101; }
-    Table GetSeriesStoryData(int) override {
+    bool isLoveStory(int seriesID) override { return seriesID == 101; }
+    StoryTable seriesStoryData(int) override {
         return std::make_shared<const nlohmann::json>(
             nlohmann::json{{"episodes", {{{"name", "序幕"}}, {{"name", "第一話 雨夜"}}}}});
     }
@@ -339,7 +340,7 @@ TEST(PlayerStatusReaders, GetChapterCaptionsTheEpisodeBeingPlayed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
-        if (c.tables) StoryTables::install(h.engine(), std::make_shared<ScriptedStoryTables>());
+        if (c.tables) eng::installRole<EpisodeCaptionTables>(h.engine(), std::make_shared<ScriptedStoryTables>());
         if (c.user) {
             ServerResCache::UserData() = std::make_shared<ResGetUserData>();
             ServerResCache::UserData()->currentSeason = c.season;
