@@ -43,17 +43,17 @@ bool openRenderer(eng::Renderer& renderer, const app::Options& opts) {
         window.mode = eng::Renderer::Mode::Window;
         const auto opened = renderer.open(window);
         if (opened) return true;
-        eng::log::warn("murkle: no window (", opened.error, "); running headless");
+        eng::log::warn("murkle: no window (", opened.error(), "); running headless");
     }
     eng::Renderer::Options headless;
     headless.mode = eng::Renderer::Mode::Headless;
     const auto opened = renderer.open(headless);
     if (opened) return true;
     if (!opts.screenshot.empty()) {
-        std::fprintf(stderr, "murkle: cannot draw the screenshot: %s\n", opened.error.c_str());
+        std::fprintf(stderr, "murkle: cannot draw the screenshot: %s\n", opened.error().c_str());
         return false;
     }
-    eng::log::warn("murkle: running without drawing: ", opened.error);
+    eng::log::warn("murkle: running without drawing: ", opened.error());
     return true;
 }
 

@@ -57,7 +57,7 @@ public:
 };
 
 // A package the bench builds itself cannot fail to build; if it does, the figures mean nothing.
-void must(const eng::AssetStatus& status) {
+void must(const eng::Status& status) {
     if (!status) {
         std::fprintf(stderr, "bench package: %s\n", status.error().c_str());
         std::abort();
@@ -199,7 +199,7 @@ void BM_LoadLargeChapter(benchmark::State& state) {
             state.SkipWithError("the chapter did not load");
             break;
         }
-        benchmark::DoNotOptimize(chapter.data->BlockCount());
+        benchmark::DoNotOptimize(chapter.value->BlockCount());
         benchmark::DoNotOptimize(text.value.data());
         load += t1 - t0;
         decipher += t2 - t1;

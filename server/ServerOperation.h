@@ -108,18 +108,18 @@ Staged decodeRecord(const nlohmann::json& member, Kind kind, T& out) {
     if (kind == Kind::RecordText) {
         if (!member.is_string()) return Staged::fail("expected a string holding a record");
         const auto r = eng::json::decodeText(member.get_ref<const std::string&>(), out);
-        if (!r) return Staged::fail("inner record: " + r.error);
+        if (!r) return Staged::fail("inner record: " + r.error());
         return Staged::none();
     }
     const auto r = eng::json::decode(member, out);
-    if (!r) return Staged::fail(r.error);
+    if (!r) return Staged::fail(r.error());
     return Staged::none();
 }
 
 template <class E>
 Staged decodeList(const nlohmann::json& member, std::vector<E>& out) {
     const auto r = eng::json::decodeList(member, out);
-    if (!r) return Staged::fail(r.error);
+    if (!r) return Staged::fail(r.error());
     return Staged::none();
 }
 

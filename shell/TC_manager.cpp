@@ -36,8 +36,8 @@ std::optional<std::vector<TC_data>> readTable(std::string_view cipherText, std::
         return std::nullopt;
     }
     std::vector<TC_data> table;
-    if (const eng::json::DecodeResult decoded = eng::json::decodeList(json, table); !decoded) {
-        why = "not a list of entries: " + decoded.error;
+    if (const eng::Status decoded = eng::json::decodeList(json, table); !decoded) {
+        why = "not a list of entries: " + decoded.error();
         return std::nullopt;
     }
     return table;
