@@ -12,7 +12,11 @@
 #include "engine/core/Handle.h"
 #include "boot/roles/StoryStart.h"
 #include "home/ManagerPopups.h"
+<<<<<<< HEAD
 #include "server/roles/EpisodeCaptionTables.h"
+=======
+#include "scenario/roles/StoryMapEntry.h"
+>>>>>>> main
 #include "shell/PageBase.h"
 #include "shell/roles/HomeLayers.h"
 #include "shell/roles/HomeNavigation.h"
@@ -145,6 +149,7 @@ protected:
 };
 
 // The controller's static side as the layers below reach it: the ways to the
+<<<<<<< HEAD
 // main pages, the story tables, the layers and the start of a chapter. The
 // app installs one for each of the four roles.
 class MyPageModeRoles final : public HomeNavigation,
@@ -152,6 +157,15 @@ class MyPageModeRoles final : public HomeNavigation,
                               public EpisodeCaptionTables,
                               public HomeLayers,
                               public StoryStart {
+=======
+// main pages, the story tables, the layers, the start of a chapter and the
+// story map after one. The app installs one for each of the five roles.
+class MyPageModeRoles final : public HomeNavigation,
+                              public HomeStoryTables,
+                              public HomeLayers,
+                              public StoryStart,
+                              public StoryMapEntry {
+>>>>>>> main
 public:
     void goAdventure(int chapterID) override { MyPageMode::GetInstance()->GoAdventure(chapterID, {}); }
 
@@ -159,6 +173,13 @@ public:
     void goStoryMap() override { MyPageMode::GetInstance()->GoStoryMap(); }
     void goAppealTime() override { MyPageMode::GetInstance()->GoAppealTime(); }
     void closePageAndPopup() override { MyPageMode::ClosePageAndPopup(); }
+    void GoStoryMap(std::function<void()> afterGo, int presetPOS, bool noFadeIn) override {
+        MyPageMode::GetInstance()->GoStoryMap(
+            [afterGo = std::move(afterGo)](eng::Object*) {
+                if (afterGo) afterGo();
+            },
+            presetPOS, noFadeIn);
+    }
 
     bool isPrologue() override { return MyPageMode::IsPrologue(); }
     int seriesID(int type) override { return MyPageMode::GetSeriesID(type); }
