@@ -145,6 +145,39 @@ std::vector<fs::path> storedContent(const fs::path& dataDir) {
     return out;
 }
 
+// One start per iteration, timed, with the reference measured after it.
+// makeClient gives the client of the next start; it may keep what the start
+// needs (a fresh data folder) alive beside it.
+template <class MakeClient, class Reference>
+void timeStarts(benchmark::State& state, bool newPlayer, MakeClient makeClient, Reference reference,
+                const char* ratioName) {
+    double own = 0, bare = 0;
+    long growth = 0;
+    for (auto _ : state) {
+        StartCost cost;
+        auto start = makeClient();
+        Client& c = *start.client;
+        c.afterFrame = [&](bool settling) { cost.afterFrame(c, settling); };
+        if (!toTheHomePage(c, newPlayer)) {
+            state.SkipWithError("the start did not reach the home page");
+            return;
+        }
+        own += cost.seconds;
+        growth = std::max(growth, cost.rssGrowth);
+        bare += reference();
+        state.SetIterationTime(cost.seconds);
+    }
+    state.counters["client_cpu_ms"] = own / double(state.iterations()) * 1000;
+    state.counters[ratioName] = bare > 0 ? own / bare : 0;
+    state.counters["peak_rss_kib"] = double(peakRssKiB());
+    state.counters["start_rss_growth_kib"] = double(growth);
+}
+
+struct Start {
+    std::unique_ptr<testing_support::TempDir> data;
+    std::unique_ptr<Client> client;
+};
+
 // The start a player sees every day: a known player, the content stored, the
 // first scene to the home page with nothing to fetch. The memory figure is
 // the most one start added to the process (the stand-in's threads share it,
@@ -165,25 +198,9 @@ void BM_StartupKnownPlayer(benchmark::State& state) {
         }
     }
     const std::vector<fs::path> stored = storedContent(data.path());
-    double own = 0, reference = 0;
-    long growth = 0;
-    for (auto _ : state) {
-        StartCost cpu;
-        Client c(servers, data.path());
-        c.afterFrame = [&](bool settling) { cpu.afterFrame(c, settling); };
-        if (!toTheHomePage(c, false)) {
-            state.SkipWithError("the start did not reach the home page");
-            return;
-        }
-        own += cpu.seconds;
-        growth = std::max(growth, cpu.rssGrowth);
-        reference += bareCheck(stored);
-        state.SetIterationTime(cpu.seconds);
-    }
-    state.counters["client_cpu_ms"] = own / double(state.iterations()) * 1000;
-    state.counters["ratio_to_bare_md5_of_stored"] = reference > 0 ? own / reference : 0;
-    state.counters["peak_rss_kib"] = double(peakRssKiB());
-    state.counters["start_rss_growth_kib"] = double(growth);
+    timeStarts(
+        state, false, [&] { return Start{nullptr, std::make_unique<Client>(servers, data.path())}; },
+        [&] { return bareCheck(stored); }, "ratio_to_bare_md5_of_stored");
 }
 BENCHMARK(BM_StartupKnownPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -195,28 +212,16 @@ void BM_StartupNewPlayer(benchmark::State& state) {
         return;
     }
     Servers servers(sample.site);
-    double own = 0, reference = 0;
-    long growth = 0;
     uint64_t device = 1;
-    for (auto _ : state) {
-        testing_support::TempDir data;
-        StartCost cpu;
-        // Another device each time: another development session, another player.
-        Client c(servers, data.path(), device++);
-        c.afterFrame = [&](bool settling) { cpu.afterFrame(c, settling); };
-        if (!toTheHomePage(c, true)) {
-            state.SkipWithError("the first start did not reach the home page");
-            return;
-        }
-        own += cpu.seconds;
-        growth = std::max(growth, cpu.rssGrowth);
-        reference += bareFetch(sample, servers);
-        state.SetIterationTime(cpu.seconds);
-    }
-    state.counters["client_cpu_ms"] = own / double(state.iterations()) * 1000;
-    state.counters["ratio_to_bare_fetch_and_md5"] = reference > 0 ? own / reference : 0;
-    state.counters["peak_rss_kib"] = double(peakRssKiB());
-    state.counters["start_rss_growth_kib"] = double(growth);
+    timeStarts(
+        state, true,
+        [&] {
+            // Another device each time: another development session, another player.
+            Start s{std::make_unique<testing_support::TempDir>(), nullptr};
+            s.client = std::make_unique<Client>(servers, s.data->path(), device++);
+            return s;
+        },
+        [&] { return bareFetch(sample, servers); }, "ratio_to_bare_fetch_and_md5");
 }
 BENCHMARK(BM_StartupNewPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
