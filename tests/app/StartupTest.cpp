@@ -8,7 +8,14 @@
 #include "boot/TitleMode.h"
 #include "boot/downLoad_Page.h"
 #include "boot/pevoSDK_interface.h"
+#include "economy/gift_manager.h"
+#include "economy/help_manager.h"
+#include "economy/motedoMission_manager.h"
+#include "economy/shopManager.h"
 #include "engine/core/Prefs.h"
+#include "home/endInfo_manager.h"
+#include "home/episodePOPUP_manager.h"
+#include "home/status_manager.h"
 #include "engine/device/Devices.h"
 #include "engine/device/FakeWebView.h"
 #include "engine/render/Renderer.h"
@@ -307,4 +314,29 @@ TEST(Startup, TheTermsCanBeReadAndMustBeAgreedToBeforeTheName) {
     ASSERT_TRUE(c.until([&] { return c.shown("name_popUp"); }, 120, "the name entry"));
     const auto* nameDialog = popUP_manager::GetInstance()->name_popUp->getComponent<popUP_setting>();
     EXPECT_FALSE(nameDialog->close->activeInHierarchy()) << "the first naming cannot be closed";
+}
+
+TEST(Startup, TheTitleClosesWhatManagersStillShowAndMakesNoneToCloseIt) {
+    Servers servers;
+    testing_support::TempDir data;
+    Client c(servers, data.path());
+    ASSERT_TRUE(c.until([&] { return c.inScene("Title") && c.shown("block_btn"); }, 600, "the title's film"));
+    EXPECT_FALSE(status_manager::instance());
+    EXPECT_FALSE(shopManager::instance());
+    EXPECT_FALSE(help_manager::instance());
+    EXPECT_FALSE(motedoMission_manager::instance());
+    EXPECT_FALSE(gift_manager::instance());
+    EXPECT_FALSE(episodePOPUP_manager::instance());
+    EXPECT_FALSE(endInfo_manager::instance());
+
+    // A help page left open when a failure restarts the title.
+    eng::Object* page = eng::Object::create("help_page");
+    page->dontDestroyOnLoad();
+    help_manager::GetInstance()->help_page = page;
+    popUP_manager::GetInstance()->show_small_popUp("left open", popUP_manager::buttonType::onlyOK, {});
+    TitleMode::work_sceneChange("Title");
+    ASSERT_TRUE(c.until([&] { return !page->activeSelf(); }, 600, "the help page closed"));
+    EXPECT_FALSE(dialogShown(popUP_manager::popUpType::small)) << "every stock dialog closed";
+    EXPECT_FALSE(status_manager::instance()) << "still nothing made to be closed";
+    EXPECT_FALSE(gift_manager::instance());
 }
