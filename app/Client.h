@@ -13,4 +13,10 @@ inline constexpr const char* kFirstScene = "preInit_scene";
 // installs the hooks through which lower layers reach higher ones.
 void installClient(eng::Engine& engine);
 
+// The part of it that installs the higher layers' services behind the
+// interfaces the lower layers own (home page, help, shop, status, card
+// collection, love-story page and gauge) and what the home page closes of the
+// layers above it.
+void installNeighbours(eng::Engine& engine);
+
 }  // namespace app

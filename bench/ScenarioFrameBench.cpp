@@ -30,7 +30,7 @@
 #include "scenario/templates/AdventureTemplates.h"
 #include "server/DeEncode.h"
 #include "shell/FileManager.h"
-#include "shell/neighbours/MyPageMode.h"
+#include "tests/support/ScriptedRoles.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
@@ -57,7 +57,7 @@ public:
 };
 
 // A package the bench builds itself cannot fail to build; if it does, the figures mean nothing.
-void must(const eng::AssetStatus& status) {
+void must(const eng::Status& status) {
     if (!status) {
         std::fprintf(stderr, "bench package: %s\n", status.error().c_str());
         std::abort();
@@ -93,6 +93,7 @@ Json longChapter(int blocks) {
 // packages, and the chapter's end only counted.
 struct StoryWorld {
     std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();
+    testing_support::ScriptedNeighbours neighbours{*engine};
     ADVManager* page = nullptr;
     int ends = 0;
 
@@ -103,13 +104,13 @@ struct StoryWorld {
         registerDialogTemplates(t);
         registerPageTemplates(t);
         registerAdventureTemplates(t);
-        engine->registerScene("MyPage", [](eng::Engine&) {
+        engine->registerScene("MyPage", [this](eng::Engine&) {
             eng::Object* canvas = eng::Object::create("home");
             canvas->addComponent<eng::RectTransform>();
             canvas->addComponent<eng::Canvas>();
             eng::Object* mid = eng::Object::create("mid_UI", canvas);
             mid->addComponent<eng::RectTransform>()->stretchToFill();
-            MyPageMode::mid_UI() = mid;
+            neighbours.home->mid = mid;
         });
         engine->loadScene("MyPage");
         engine->step(kFrame);
@@ -129,7 +130,7 @@ struct StoryWorld {
         must(acc.addTexture("acc_up", picture(90, 160, {1, 1, 1, 0.3f})));
         lookup->add(acc);
         FileManager::SetAssetLookup(lookup);
-        StoryProgressHooks::of(*engine).chapterEnded = [this](int, int) { ++ends; };
+        StoryProgressHooks::of(*engine).finish = [this](int, int, StoryProgressHooks::TextReply) { ++ends; };
 
         page = ADVManager::instance();
         page->Show(10001001, "");
@@ -198,7 +199,7 @@ void BM_LoadLargeChapter(benchmark::State& state) {
             state.SkipWithError("the chapter did not load");
             break;
         }
-        benchmark::DoNotOptimize(chapter.data->BlockCount());
+        benchmark::DoNotOptimize(chapter.value->BlockCount());
         benchmark::DoNotOptimize(text.value.data());
         load += t1 - t0;
         decipher += t2 - t1;

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "boot/LocalPackageFetcher.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -20,69 +21,6 @@ std::pair<std::string, std::string> splitVariant(const std::string& name) {
 }
 
 }  // namespace
-
-// ---- fetcher ----
-
-void LocalPackageFetcher::queuePackage(const std::string& name, bool prologue, OnLoaded onLoaded) {
-    for (const auto& item : m_queue)
-        if (item.name == name && item.prologue == prologue) return;
-    m_queue.push_back({name, prologue, std::move(onLoaded)});
-}
-
-void LocalPackageFetcher::loadQueued() {
-    std::vector<Item> pass;
-    pass.swap(m_queue);
-    for (auto& item : pass) {
-        auto package = AssetBundleManager::LoadPackageFile(item.name, item.prologue);
-        if (item.onLoaded) item.onLoaded(std::move(package));
-    }
-}
-
-// ---- operations ----
-
-eng::Routine AssetBundleLoadOperation::Run(std::shared_ptr<AssetBundleLoadOperation> operation) {
-    do {
-        co_await eng::nextFrame();
-    } while (operation && !operation->IsDone());
-}
-
-AssetBundleLoadAssetOperationFull::AssetBundleLoadAssetOperationFull(std::string bundleName, std::string assetName,
-                                                                     eng::AssetType type)
-    : m_AssetBundleName(std::move(bundleName)), m_AssetName(std::move(assetName)), m_Type(type) {}
-
-bool AssetBundleLoadAssetOperationFull::Update() {
-    if (m_Request) return false;
-    LoadedAssetBundle* bundle = AssetBundleManager::GetLoadedAssetBundle(m_AssetBundleName, m_DownloadingError);
-    if (!bundle) return true;
-    eng::AnyAsset asset;
-    if (bundle->m_AssetBundle) {
-        const eng::AssetInfo* info = bundle->m_AssetBundle->find(m_AssetName);
-        if (info && info->type == m_Type) asset = bundle->m_AssetBundle->loadAny(m_AssetName);
-    }
-    m_Request = std::move(asset);
-    return false;
-}
-
-bool AssetBundleLoadAssetOperationFull::IsDone() {
-    if (!m_Request && !m_DownloadingError.empty()) {
-        eng::log::error(m_DownloadingError);
-        return true;
-    }
-    return m_Request.has_value();
-}
-
-eng::AnyAsset AssetBundleLoadAssetOperationFull::loadedAsset() const { return m_Request ? *m_Request : eng::AnyAsset{}; }
-
-bool AssetBundleLoadManifestOperation::Update() {
-    AssetBundleLoadAssetOperationFull::Update();
-    if (m_Request) {
-        AssetBundleManager::GetInstance().m_AssetBundleManifest = eng::assetAs<eng::AssetManifest>(*m_Request);
-        return false;
-    }
-    return true;
-}
-
-// ---- the store ----
 
 AssetBundleManager& AssetBundleManager::GetInstance() {
     return *eng::singleton<AssetBundleManager>("AssetBundleManager");
@@ -342,10 +280,4 @@ void AssetBundleManager::update() {
         else
             m_InProgressOperations.erase(m_InProgressOperations.begin() + std::ptrdiff_t(i));
     }
-}
-
-std::shared_ptr<const eng::AssetPackage> AssetBundleLookup::findPackage(const std::string& packageName) {
-    std::string error;
-    const LoadedAssetBundle* bundle = AssetBundleManager::GetLoadedAssetBundle(packageName, error);
-    return bundle ? bundle->m_AssetBundle : nullptr;
 }

@@ -1,110 +1,23 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "boot/AssetBundleLoadManifestOperation.h"
+#include "boot/PackageFetcher.h"
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "shell/AssetLookup.h"
 
 // A registered package and how many load requests hold it.
 struct LoadedAssetBundle {
     std::shared_ptr<const eng::AssetPackage> m_AssetBundle;  // nullptr when its load gave nothing
     int m_ReferencedCount = 1;
-};
-
-// Gets package files loaded for the store. The content downloader fetches,
-// checks and stores them first; until it is installed, packages are read from
-// files already in the persistent data folder's "bundle/".
-class PackageFetcher {
-public:
-    using OnLoaded = std::function<void(std::shared_ptr<const eng::AssetPackage>)>;
-
-    virtual ~PackageFetcher() = default;
-    // Queues the package; onLoaded runs with it once loaded (nullptr when its
-    // file could not be loaded). A package already queued keeps its first entry.
-    virtual void queuePackage(const std::string& name, bool prologue, OnLoaded onLoaded) = 0;
-    // Runs the pass that brings in the manifest package: one worker, no size prompt.
-    virtual void startManifestPass() = 0;
-};
-
-// Loads queued packages from their files when a pass runs.
-class LocalPackageFetcher final : public PackageFetcher {
-public:
-    void queuePackage(const std::string& name, bool prologue, OnLoaded onLoaded) override;
-    void startManifestPass() override { loadQueued(); }
-    // Loads every queued package in queue order and hands each on; packages
-    // queued by those hand-overs wait for the next pass.
-    void loadQueued();
-    size_t queuedCount() const { return m_queue.size(); }
-
-private:
-    struct Item {
-        std::string name;
-        bool prologue = false;
-        OnLoaded onLoaded;
-    };
-    std::vector<Item> m_queue;
-};
-
-// A load that a routine can wait on; stepped once per frame by the store
-// while it is in the store's list of operations in progress.
-class AssetBundleLoadOperation {
-public:
-    virtual ~AssetBundleLoadOperation() = default;
-    // True while the operation needs further steps.
-    virtual bool Update() = 0;
-    virtual bool IsDone() = 0;
-
-    // Waits until the operation is done. It always takes at least one frame,
-    // so a caller that loops on it until the manifest is set never spins
-    // inside a frame.
-    static eng::Routine Run(std::shared_ptr<AssetBundleLoadOperation> operation);
-};
-
-class AssetBundleLoadAssetOperation : public AssetBundleLoadOperation {
-public:
-    // The loaded asset as a T; nullptr before the load has finished or when it is no T.
-    template <class T>
-    std::shared_ptr<T> GetAsset() const {
-        return eng::assetAs<T>(loadedAsset());
-    }
-
-protected:
-    virtual eng::AnyAsset loadedAsset() const = 0;
-};
-
-class AssetBundleLoadAssetOperationFull : public AssetBundleLoadAssetOperation {
-public:
-    AssetBundleLoadAssetOperationFull(std::string bundleName, std::string assetName, eng::AssetType type);
-
-    bool Update() override;
-    bool IsDone() override;
-
-protected:
-    eng::AnyAsset loadedAsset() const override;
-
-    std::string m_AssetBundleName;
-    std::string m_AssetName;
-    std::string m_DownloadingError;
-    eng::AssetType m_Type;
-    // The asset load; present once started. Loads from a loaded package finish
-    // within the step that starts them.
-    std::optional<eng::AnyAsset> m_Request;
-};
-
-class AssetBundleLoadManifestOperation final : public AssetBundleLoadAssetOperationFull {
-public:
-    AssetBundleLoadManifestOperation(std::string bundleName, std::string assetName, eng::AssetType type)
-        : AssetBundleLoadAssetOperationFull(std::move(bundleName), std::move(assetName), type) {}
-    bool Update() override;
 };
 
 // The store of downloaded asset packages: the manifest, the packages
@@ -202,10 +115,4 @@ protected:
 
 private:
     std::shared_ptr<PackageFetcher> m_fetcher;
-};
-
-// Asset access's view of the store: lookups follow GetAsset's rules.
-class AssetBundleLookup final : public AssetLookup {
-public:
-    std::shared_ptr<const eng::AssetPackage> findPackage(const std::string& packageName) override;
 };

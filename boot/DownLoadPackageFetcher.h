@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "boot/AssetBundleManager.h"
+#include "boot/PackageFetcher.h"
 
 // The package store's fetcher when packages come from the content server:
 // each package is queued in the content downloader at the package address

@@ -16,3 +16,5 @@ pkg_check_modules(SDL2MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 if(NOT MURKLE_SANITIZE)
   find_package(benchmark REQUIRED)
 endif()
+# FFmpeg's libraries: the film player decodes with them, the content builder encodes.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)

@@ -146,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nlohmann::json::sax_parse(text.begin(), text.end(), &finder);
     if (finder.repeated || parsed.is_null()) return 0;
     Record slow;
-    const eng::json::DecodeResult decoded = eng::json::decode(parsed, slow);
-    require(decoded.ok == read.ok(), "both read a record or neither");
-    if (decoded.ok) require(written(slow) == written(fast), "the same record");
+    const eng::Status decoded = eng::json::decode(parsed, slow);
+    require(decoded.ok() == read.ok(), "both read a record or neither");
+    if (decoded.ok()) require(written(slow) == written(fast), "the same record");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "server/fake_player.h"
 #include "shell/AudioManager.h"
 
 std::vector<std::string>& ADVDatabase::CharaName() { return eng::Engine::current().service<ADVDatabase>().m_charaName; }

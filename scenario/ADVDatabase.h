@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "server/fake_player.h"
+#include "server/StepClock.h"
 
 // The scenario's shared tables: the step clock's values, the speaker names of
 // the running chapter, the player names used when there is no player status,

@@ -6,7 +6,7 @@
 #include "scenario/GameEvent.h"
 #include "scenario/GameInterpreter.h"
 #include "shell/FileManager.h"
-#include "shell/neighbours/MyPageMode.h"
+#include "shell/roles/HomeLayers.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ ADVManager* ADVManager::instance() {
     if (ADVManager* page = existing()) return page;
     const eng::TemplateAssetPtr pageTemplate = FileManager::LoadPrefab(kTemplate);
     if (!pageTemplate) return nullptr;
-    eng::Object* made = pageTemplate->instantiate(MyPageMode::mid_UI().get());
+    eng::Object* made = pageTemplate->instantiate(HomeLayers::Mid());
     ADVManager* page = made ? made->getComponent<ADVManager>() : nullptr;
     if (!page) {
         eng::log::error("the template ", kTemplate, " has no story page");

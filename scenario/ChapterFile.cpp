@@ -4,21 +4,15 @@
 #include "scenario/ChapterId.h"
 #include "shell/FileManager.h"
 
-namespace {
-
-ChapterLoad failure(DataFileError error, std::string message) { return {error, std::move(message), nullptr}; }
-
-}  // namespace
-
 ChapterLoad ChapterFile::Load(int chapterID) {
     ChapterLoad load;
     if (chapterID <= 0) {
-        load = failure(DataFileError::Missing, "no chapter has the id " + std::to_string(chapterID));
+        load = ChapterLoad::failure(DataFileError::Missing, "no chapter has the id " + std::to_string(chapterID));
     } else {
         const std::string name = chapter_id::FileName(chapterID);
         const eng::TextAssetPtr asset = FileManager::LoadTextAsset(name);
         load = asset ? Open(asset->text())
-                     : failure(DataFileError::Missing, "no text asset \"" + name + "\" in the package eventlist");
+                     : ChapterLoad::failure(DataFileError::Missing, "no text asset \"" + name + "\" in the package eventlist");
     }
     if (!load.ok()) eng::log::error("chapter ", chapterID, ": ", DataFileErrorName(load.error), ": ", load.message);
     return load;
@@ -30,12 +24,12 @@ ChapterLoad ChapterFile::Decode(std::string_view jsonText) { return FromRead(Dat
 
 ChapterLoad ChapterFile::FromRead(const DataFileRead& read) {
     auto data = std::make_shared<ScenarioData>();
-    const DataFileRecord mapped = ReadDataFile(read, *data);
-    if (mapped.null) return failure(DataFileError::NotARecord, "not a chapter: the file holds null");
-    if (!mapped.ok()) {
+    const DataFileResult<bool> mapped = ReadDataFile(read, *data);
+    if (!mapped) {
         const bool shape = mapped.error == DataFileError::NotARecord;
-        return failure(mapped.error, shape ? "not a chapter: " + mapped.message : mapped.message);
+        return ChapterLoad::failure(mapped.error, shape ? "not a chapter: " + mapped.message : mapped.message);
     }
-    if (!data->scenario || data->scenario->empty()) return failure(DataFileError::NoScenario, "the chapter has no blocks");
-    return {DataFileError::None, {}, std::move(data)};
+    if (!mapped.value) return ChapterLoad::failure(DataFileError::NotARecord, "not a chapter: the file holds null");
+    if (!data->scenario || data->scenario->empty()) return ChapterLoad::failure(DataFileError::NoScenario, "the chapter has no blocks");
+    return ChapterLoad::success(std::move(data));
 }

@@ -17,16 +17,16 @@ const char* DataFileErrorName(DataFileError error) {
 
 DataFileRead DataFile::Read(const std::string& name) {
     const eng::TextAssetPtr asset = FileManager::LoadTextAsset(name);
-    if (!asset) return {DataFileError::Missing, "no text asset \"" + name + "\" in the package eventlist", {}};
+    if (!asset) return DataFileRead::failure(DataFileError::Missing, "no text asset \"" + name + "\" in the package eventlist");
     return Open(asset->text());
 }
 
 DataFileRead DataFile::Open(std::string_view cipherText) {
     DeEncode::TextResult plain = DeEncode::Decrypt(cipherText, DeEncode::cryptKey(), DeEncode::cryptIV());
-    if (!plain) return {DataFileError::NotDeciphered, "cannot be deciphered: " + plain.message, {}};
-    return {DataFileError::None, {}, eng::json::PaddedText(std::move(plain.value))};
+    if (!plain) return DataFileRead::failure(DataFileError::NotDeciphered, "cannot be deciphered: " + plain.message);
+    return DataFileRead::success(eng::json::PaddedText(std::move(plain.value)));
 }
 
 DataFileRead DataFile::Parse(std::string_view jsonText) {
-    return {DataFileError::None, {}, eng::json::PaddedText::copyOf(jsonText)};
+    return DataFileRead::success(eng::json::PaddedText::copyOf(jsonText));
 }

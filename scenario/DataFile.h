@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cassert>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/util/JsonRead.h"
 
@@ -18,14 +20,27 @@ enum class DataFileError {
 
 const char* DataFileErrorName(DataFileError error);
 
-// The JSON text of an opened data file, read onto its record by ReadDataFile.
-struct DataFileRead {
+// What a data file gave: its value, or why there is none, as a kind and a
+// text for the log (never the file's text). The one result shape of the story
+// data files: the text of a file, a chapter, a mode's record.
+template <class T>
+struct [[nodiscard]] DataFileResult {
     DataFileError error = DataFileError::None;
-    std::string message;  // what went wrong, for the log; never the file's text
-    eng::json::PaddedText text;
+    std::string message;
+    T value{};  // set on success
 
     bool ok() const { return error == DataFileError::None; }
+    explicit operator bool() const { return ok(); }
+
+    static DataFileResult success(T v) { return {DataFileError::None, {}, std::move(v)}; }
+    static DataFileResult failure(DataFileError e, std::string why) {
+        assert(e != DataFileError::None && "a failure needs a kind");
+        return {e, std::move(why), T{}};
+    }
 };
+
+// The JSON text of an opened data file, read onto its record by ReadDataFile.
+using DataFileRead = DataFileResult<eng::json::PaddedText>;
 
 // Opening of the encrypted data files: Base64 of AES-256-CBC under the
 // data-file key and IV, holding UTF-8 JSON.
@@ -42,27 +57,20 @@ public:
     static DataFileRead Parse(std::string_view jsonText);
 };
 
-// What mapping an opened data file onto its record gave.
-struct DataFileRecord {
-    DataFileError error = DataFileError::None;
-    std::string message;
-    bool null = false;  // the file holds JSON null: no record
-
-    bool ok() const { return error == DataFileError::None && !null; }
-};
-
-// Maps an opened data file onto `out`: broken text is NotJson, JSON that is
-// not the record is NotARecord, and a JSON null is told apart from both.
-// `out` changes only when the record was read.
+// Maps an opened data file onto `out`: broken text is NotJson and JSON that
+// is not the record NotARecord; success holds true when the record was read
+// and false when the file holds JSON null. `out` changes only when the record
+// was read.
 template <eng::json::Record T>
-DataFileRecord ReadDataFile(const DataFileRead& read, T& out) {
-    if (!read.ok()) return {read.error, read.message, false};
-    const eng::json::ReadResult r = eng::json::read(read.text, out, DataFile::kMaxDepth);
+DataFileResult<bool> ReadDataFile(const DataFileRead& read, T& out) {
+    using Mapped = DataFileResult<bool>;
+    if (!read.ok()) return Mapped::failure(read.error, read.message);
+    eng::json::ReadResult r = eng::json::read(read.value, out, DataFile::kMaxDepth);
     switch (r.status) {
-        case eng::json::ReadStatus::Record: return {};
-        case eng::json::ReadStatus::Null: return {DataFileError::None, {}, true};
-        case eng::json::ReadStatus::NotJson: return {DataFileError::NotJson, r.error, false};
+        case eng::json::ReadStatus::Record: return Mapped::success(true);
+        case eng::json::ReadStatus::Null: return Mapped::success(false);
+        case eng::json::ReadStatus::NotJson: return Mapped::failure(DataFileError::NotJson, std::move(r.error));
         case eng::json::ReadStatus::NotARecord: break;
     }
-    return {DataFileError::NotARecord, r.error, false};
+    return Mapped::failure(DataFileError::NotARecord, std::move(r.error));
 }

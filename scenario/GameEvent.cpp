@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/device/VectorAnimationPlayer.h"
 #include "engine/ui/FrameAnimation.h"
+#include "engine/vectoranim/VectorAnimationPlayer.h"
 #include "scenario/AnimeADVuse.h"
 #include "shell/FileManager.h"
 

@@ -7,11 +7,12 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/device/VectorAnimationPlayer.h"
+#include "engine/core/Roles.h"
 #include "engine/ui/FrameAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/vectoranim/VectorAnimationPlayer.h"
 #include "scenario/ADVChoiceManager.h"
 #include "scenario/ADVDatabase.h"
 #include "scenario/ADVManager.h"
@@ -39,9 +40,10 @@
 #include "shell/buttonEffect.h"
 #include "shell/header_controller.h"
 #include "shell/loading_manager.h"
-#include "shell/neighbours/Lovepart_GaugeManager.h"
-#include "shell/neighbours/MyPageMode.h"
-#include "shell/neighbours/StoryMap_LovepartManager.h"
+#include "scenario/roles/LoveGauge.h"
+#include "shell/roles/HomeNavigation.h"
+#include "shell/roles/HomeStoryTables.h"
+#include "shell/roles/LoveStoryPage.h"
 #include "shell/popUP_manager.h"
 
 namespace {
@@ -128,9 +130,10 @@ void GameInterpreter::SetTouchArea(bool receives) {
 }
 
 void GameInterpreter::GameStart(int chID, const std::string& label) {
-    MyPageMode::ClosePageAndPopup();
+    EndRun();
+    if (HomeNavigation* home = eng::role<HomeNavigation>()) home->closePageAndPopup();
     AudioManager::StopBGM();
-    if (StoryMap_LovepartManager* love = StoryMap_LovepartManager::instance(); love && love->isActive())
+    if (LoveStoryPage* love = eng::role<LoveStoryPage>(); love && love->isActive())
         love->Close({}, {});
     ShowPage();
 
@@ -146,7 +149,7 @@ void GameInterpreter::GameStart(int chID, const std::string& label) {
         StopWithBrokenChapter(std::string("the chapter file is ") + DataFileErrorName(load.error));
         return;
     }
-    advData = std::move(load.data);
+    advData = std::move(load.value);
 
     isRunning = false;
     labeledScenarios.clear();
@@ -178,7 +181,7 @@ void GameInterpreter::GameStart(int chID, const std::string& label) {
     if (NeedLovepartGauge(start, label, ev->storyType)) {
         ChangeAutoMode(-1);
         ChangeForwardMode(-1);
-        if (Lovepart_GaugeManager* gauge = Lovepart_GaugeManager::instance()) gauge->Show(start->currentPenaltyScore);
+        if (LoveGauge* gauge = eng::role<LoveGauge>()) gauge->Show(start->currentPenaltyScore);
     }
 
     PageManager::SetPage(PageManager::NowPage::AdventureGame, headerController.get());
@@ -202,6 +205,7 @@ void GameInterpreter::StopWithBrokenChapter(const std::string& why) {
     eng::log::error("chapter ", chapter, " cannot go on: ", why);
     // Nothing of the chapter may run on behind the dialog, and nothing may
     // ever report it as played.
+    EndRun();
     Dispose();
     endOverlay();
     const eng::Handle<GameInterpreter> self(this);
@@ -315,7 +319,7 @@ bool GameInterpreter::NeedLovepartGauge(const ResStoryStartData* storyStartData,
     if (!storyStartData || storyType != int(StoryType::Love) || !label.empty()) return false;
     const auto& user = ServerResCache::UserData();
     if (!user || user->tutorialProgress < 2) return false;
-    const MyPageMode::StoryTable table = MyPageMode::GetSeriesStoryData(storyStartData->seriesID);
+    const HomeStoryTables::StoryTable table = HomeStoryTables::SeriesStoryData(storyStartData->seriesID);
     if (!table) return false;
     const int episode = storyStartData->episodeID;
     if (episode % 2 != 0 || episode < 0) return false;
@@ -387,6 +391,11 @@ void GameInterpreter::runScenarioFrame() {
     }
     if (isWaitItemGet) {
         screenTouchFlag = false;
+        const eng::Object* player = itemGetObj.get();
+        if (player && !player->isBeingDestroyed()) return;
+        // A player that went mid-animation takes its end callback with it.
+        eng::log::error("GameInterpreter: the item-get player is gone; the story goes on");
+        EndItemGet();
         return;
     }
     if (gameMode != kAdvMode) {
@@ -518,7 +527,7 @@ void GameInterpreter::Dispose() {
     gameMode = kAdvMode;
 
     if (ADVChoiceManager* choices = ADVChoiceManager::instance()) choices->Dispose();
-    if (Lovepart_GaugeManager* gauge = Lovepart_GaugeManager::instance(); gauge && gauge->object().activeSelf())
+    if (LoveGauge* gauge = eng::role<LoveGauge>(); gauge && gauge->object().activeSelf())
         gauge->object().setActive(false);
 
     for (const auto* layer : {&imgLayer1, &imgLayer2, &imgLayer3, &noteMother}) {
@@ -576,6 +585,11 @@ void GameInterpreter::ChangeAutoMode(int flag) {
 void GameInterpreter::ChangeForwardMode(int flag) {
     forwardMode = flagValue(flag, forwardMode);
     SetIndicator(msgForwardObj, forwardMode);
+}
+
+void GameInterpreter::UpdateDebugMode() {
+    const eng::Input& input = engine().service<eng::Input>();
+    if (input.keyDown(eng::Key::LeftControl) || input.keyDown(eng::Key::RightControl)) ChangeForwardMode(0);
 }
 
 void GameInterpreter::ChangePauseMode(int flag) { pauseFlag = flagValue(flag, pauseFlag); }
@@ -665,6 +679,13 @@ void GameInterpreter::WarpLog() {
         CloseLog();
         return;
     }
+    // What the block on screen had set up for its end belongs to it: a label
+    // it planned would skip the replayed block, its waits would hold it, and
+    // its fade would black it out.
+    labelPlan.reset();
+    wait = 0;
+    absoluteWait = 0;
+    if (GameScreen* screen = gameScreen.get()) screen->StopFade();
     scenarioBlockIndex = block;
     cmdIndex = 0;
     ClaerScenarioBlock();
@@ -720,13 +741,6 @@ void GameInterpreter::DeveloperRestart() {
     }
     Dispose();
     GameStart(chapter, "");
-}
-
-void GameInterpreter::ReturnMyPage() {
-    Dispose();
-    StopAutoAndForward();
-    isRunning = false;
-    MyPageMode::GoMyPage();
 }
 
 void GameInterpreter::remapReferences(const eng::CloneMap& map) {

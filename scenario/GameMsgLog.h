@@ -18,8 +18,8 @@ class GameInterpreter;
 // chapter began or since the last choice or investigation mode, shown one at
 // a time with a page counter, and a jump back to the block of the entry shown.
 // The interpreter fills the log as messages open and empties it at every
-// choice and mode change; the window's own paging is kept to what the story
-// page needs so far.
+// choice and mode change, opens and closes the window and jumps through it;
+// the window pages through the entries with its two buttons.
 class GameMsgLog final : public eng::Component {
 public:
     ENG_COMPONENT(GameMsgLog)

@@ -72,6 +72,11 @@ void GameScreen::SetColor(eng::Color color) {
 
 void GameScreen::RemoveBlack() { setOverlay(eng::Color::clear()); }
 
+void GameScreen::StopFade() {
+    nowFadeTime = 0;
+    RemoveBlack();
+}
+
 void GameScreen::StartFlash(int time) {
     nowFlashTime = time > 0 ? time : 0;
     // A flash of no steps would stay at full alpha for good; it does not show.

@@ -54,6 +54,8 @@ public:
     void SetColor(eng::Color color);
     // The overlay becomes transparent at once; the target and a running fade stay.
     void RemoveBlack();
+    // A running fade ends where it stands and the overlay becomes transparent.
+    void StopFade();
     // The flash shows at full alpha and fades out in `time` steps; a flash
     // of no steps does not show.
     void StartFlash(int time);

@@ -8,37 +8,18 @@
 #include "scenario/DataFile.h"
 
 // What the mode-data loader found in a file: a record, a JSON null (which
-// maps to no record), or nothing usable.
+// maps to no record: ok, with no value), or why there is nothing usable.
 template <class T>
-struct ModeDataResult {
-    enum class Kind { Record, Null, Unreadable };
-
-    Kind kind = Kind::Unreadable;
-    DataFileError error = DataFileError::None;  // why it is unreadable
-    std::string message;
-    std::shared_ptr<T> record;  // set for Kind::Record
-
-    bool hasRecord() const { return kind == Kind::Record; }
-};
+using ModeDataResult = DataFileResult<std::shared_ptr<T>>;
 
 // The record of an opened mode data file.
 template <eng::json::Record T>
 ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
-    ModeDataResult<T> result;
     auto record = std::make_shared<T>();
-    const DataFileRecord mapped = ReadDataFile(read, *record);
-    if (mapped.null) {
-        result.kind = ModeDataResult<T>::Kind::Null;
-        return result;
-    }
-    if (!mapped.ok()) {
-        result.error = mapped.error;
-        result.message = mapped.message;
-        return result;
-    }
-    result.kind = ModeDataResult<T>::Kind::Record;
-    result.record = std::move(record);
-    return result;
+    const DataFileResult<bool> mapped = ReadDataFile(read, *record);
+    if (!mapped) return ModeDataResult<T>::failure(mapped.error, mapped.message);
+    if (!mapped.value) return ModeDataResult<T>::success(nullptr);
+    return ModeDataResult<T>::success(std::move(record));
 }
 
 // The generic loader of the investigation modes' data files: the text asset
@@ -48,9 +29,9 @@ ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
 template <eng::json::Record T>
 ModeDataResult<T> LoadModeData(const std::string& name) {
     ModeDataResult<T> result = ModeDataFromRead<T>(DataFile::Read(name));
-    if (result.kind == ModeDataResult<T>::Kind::Null)
+    if (result.ok() && !result.value)
         eng::log::warn("mode data \"", name, "\" holds null");
-    else if (result.kind == ModeDataResult<T>::Kind::Unreadable)
+    else if (!result.ok())
         eng::log::error("mode data \"", name, "\": ", DataFileErrorName(result.error), ": ", result.message);
     return result;
 }

@@ -70,6 +70,27 @@ public:
     // Calls back on success and on a refusal alike, so a refused check point lets the chapter go on.
     void StoryCheckPoint(int chapterID, std::string labelID, int penaltyScore, Callback callback);
     eng::Routine _StoryCheckPoint(int chapterID, std::string labelID, int penaltyScore, Callback callback);
+
+    // Story progress. Each answers with the story-start record, stored before
+    // the callback, whose command names the next step; the callback gets null
+    // on success and the refusal text on a refusal.
+    void StoryStartNext(int seriesID, int episodeID, bool payTicket, TextCallback callback);
+    eng::Routine _StoryStartNext(int seriesID, int episodeID, bool payTicket, TextCallback callback);
+    void StoryFinish(int chapterID, int endEvent, TextCallback callback);
+    eng::Routine _StoryFinish(int chapterID, int endEvent, TextCallback callback);
+    void StoryReplay(int chapterID, bool payTicket, TextCallback callback);
+    eng::Routine _StoryReplay(int chapterID, bool payTicket, TextCallback callback);
+    void StoryResultSelect(int chapterID, TextCallback callback);
+    eng::Routine _StoryResultSelect(int chapterID, TextCallback callback);
+    void StoryCompleteMotedoMission(int chapterID, TextCallback callback);
+    eng::Routine _StoryCompleteMotedoMission(int chapterID, TextCallback callback);
+    void StoryRestartEpisode(int seriesID, int episodeID, TextCallback callback);
+    eng::Routine _StoryRestartEpisode(int seriesID, int episodeID, TextCallback callback);
+    void SkipPrologueTutorialPart1(TextCallback callback);
+    eng::Routine _SkipPrologueTutorialPart1(TextCallback callback);
+    void SkipPrologueTutorialPart2(TextCallback callback);
+    eng::Routine _SkipPrologueTutorialPart2(TextCallback callback);
+
     // The callback gets the answer's "result" on success and on a refusal.
     void ReceiveLoginBonus(bool isDouble, TextCallback callback);
     eng::Routine _ReceiveLoginBonus(bool isDouble, TextCallback callback);

@@ -7,8 +7,12 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Roles.h"
 #include "engine/core/Object.h"
 #include "server/ServerResCache.h"
+#include "server/StoryCaption.h"
+#include "server/roles/EpisodeCaptionTables.h"
+#include "server/StepClock.h"
 
 namespace {
 
@@ -43,16 +47,6 @@ private:
 };
 
 }  // namespace
-
-void StepClock::beginFrame() {
-    // The clock works in single precision like the typewriters that read it.
-    m_totalDeltatime = float(m_engine.time().deltaTime) + m_leftDeltatime;
-    m_leftDeltatime = std::fmod(m_totalDeltatime, kStep);
-    // The step count comes from the same remainder, so count × step +
-    // remainder is the total even where the division alone would round up.
-    const double steps = std::round(double(m_totalDeltatime - m_leftDeltatime) / double(kStep));
-    m_updateTimes = steps >= double(INT_MAX) ? INT_MAX : int(std::max(0.0, steps));
-}
 
 fake_player* fake_player::instanse() { return eng::existingSingleton<fake_player>(); }
 
@@ -146,6 +140,16 @@ int fake_player::nowPlay() {
     if (baseSeries < INT_MIN || baseSeries > INT_MAX) return -1;
     const SeriesRecord* record = std::as_const(*series).GetSeriesRecord(int(baseSeries));
     return record ? record->currentEpisodeID : -1;
+}
+
+std::string fake_player::getChapter() {
+    EpisodeCaptionTables* tables = eng::role<EpisodeCaptionTables>();
+    if (const auto& start = ServerResCache::StoryStartData(); start && tables && tables->isLoveStory(start->seriesID))
+        return story_caption::episodeName(tables->seriesStoryData(start->seriesID), start->seriesID,
+                                          start->episodeID);
+    const auto& user = ServerResCache::UserData();
+    if (user && user->currentSeason > 1) return {};
+    return story_caption::episodeOrdinal(nowPlay());
 }
 
 std::vector<int> fake_player::getAppealTime_ItemData() { return {time_item(), choice_item(), fever_item()}; }

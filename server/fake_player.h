@@ -7,45 +7,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 
-// The step clock: once per frame, the number of whole 16 ms steps in the
-// frame's scaled time plus the remainder carried from the frames before.
-// Typewriters and overlay fades advance that many steps, so their speed does
-// not depend on the frame rate.
-//
-// It counts in the input phase, before any update, so every reader in a frame
-// sees the same count. It is made on first use (the player status makes it
-// when it is placed) and counts in every scene from the next frame on; until
-// its first count there is one step per frame.
-class StepClock final : public eng::EngineService {
-public:
-    // One step, in seconds.
-    static constexpr float kStep = 0.016f;
-
-    explicit StepClock(eng::Engine& engine) : m_engine(engine) {}
-
-    static StepClock& of(eng::Engine& engine) { return engine.service<StepClock>(); }
-    // The running engine's clock.
-    static StepClock& instance() { return of(eng::Engine::current()); }
-
-    // Steps to run in this frame.
-    int updateTimes() const { return m_updateTimes; }
-    // This frame's scaled seconds plus the carried remainder.
-    float totalDeltatime() const { return m_totalDeltatime; }
-    // What was left over after the whole steps of this frame.
-    float leftDeltatime() const { return m_leftDeltatime; }
-    // A chapter start drops the remainder, so the first frame of a chapter
-    // does not run steps owed to the frames before it.
-    void setLeftDeltatime(float seconds) { m_leftDeltatime = seconds < 0 ? 0 : seconds; }
-
-    void beginFrame() override;
-
-private:
-    eng::Engine& m_engine;
-    int m_updateTimes = 1;
-    float m_totalDeltatime = 0;
-    float m_leftDeltatime = 0;
-};
-
 // The player-status facade: the values the screens show, read from the
 // server cache at the moment of the call (coins, stamina, tickets, names,
 // charm points, item counts, the current episode), and the free-ticket and
@@ -104,6 +65,12 @@ public:
     // The episode being played in the base story of the player's season; -1
     // when the player record or that series' record is missing.
     static int nowPlay();
+
+    // A caption of the episode being played: the episode's name from the
+    // story tables while a love-story chapter was started, nothing in seasons
+    // after the first, otherwise "Murkle Prologue" or "1st Murkle", "2nd
+    // Murkle"... by nowPlay. The header builds its title the same way.
+    static std::string getChapter();
 
     // [time-stop items, choice-removal items, fever items].
     static std::vector<int> getAppealTime_ItemData();

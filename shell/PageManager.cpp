@@ -1,17 +1,18 @@
 #include "shell/PageManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Roles.h"
 #include "engine/core/Templates.h"
 #include "shell/FileManager.h"
 #include "shell/fade_controller.h"
 #include "shell/header_controller.h"
 #include "shell/loading_manager.h"
-#include "shell/neighbours/Event_Mypage.h"
-#include "shell/neighbours/MyPageMode.h"
-#include "shell/neighbours/OtokoZukanManager.h"
-#include "shell/neighbours/StoryMap_LovepartManager.h"
-#include "shell/neighbours/help_manager.h"
-#include "shell/neighbours/shopManager.h"
+#include "shell/roles/CardCollectionPage.h"
+#include "shell/roles/HelpPage.h"
+#include "shell/roles/HomeLayers.h"
+#include "shell/roles/HomeStoryTables.h"
+#include "shell/roles/LoveStoryPage.h"
+#include "shell/roles/ShopEntry.h"
 
 namespace {
 
@@ -52,16 +53,30 @@ void PageManager::ChangePage(const std::function<void()>& action) {
 }
 
 void PageManager::OpenHelp() {
-    ChangePage([] { help_manager::GetInstance()->showHelp(); });
+    ChangePage([] {
+        if (HelpPage* help = eng::role<HelpPage>()) {
+            help->showHelp();
+        } else {
+            eng::log::warn("help page: none is installed");
+            endOverlay();
+        }
+    });
 }
 
 void PageManager::OpenShop() {
-    ChangePage([] { shopManager::GetInstance()->showShopSelect(); });
+    ChangePage([] {
+        if (ShopEntry* shop = eng::role<ShopEntry>()) {
+            shop->showShopSelect();
+        } else {
+            eng::log::warn("shop: none is installed");
+            endOverlay();
+        }
+    });
 }
 
 void PageManager::OpenZukan() {
     ChangePage([] {
-        if (OtokoZukanManager* zukan = OtokoZukanManager::instance()) {
+        if (CardCollectionPage* zukan = eng::role<CardCollectionPage>()) {
             zukan->Show();
         } else {
             endOverlay();
@@ -71,7 +86,7 @@ void PageManager::OpenZukan() {
 
 void PageManager::OpenLovePart(bool noFadeIn) {
     ChangePage([noFadeIn] {
-        if (StoryMap_LovepartManager* love = StoryMap_LovepartManager::instance()) {
+        if (LoveStoryPage* love = eng::role<LoveStoryPage>()) {
             love->Show(noFadeIn, {});
         } else {
             endOverlay();
@@ -80,16 +95,16 @@ void PageManager::OpenLovePart(bool noFadeIn) {
 }
 
 void PageManager::OpenEvMypage(PageBase::Action beforeCall, PageBase::Action afterCall) {
-    Event_Mypage* page = LoadPage<Event_Mypage>(kEventMypageTemplate, MyPageMode::back_UI().get());
+    PageBase* page = LoadPage<PageBase>(kEventMypageTemplate, HomeLayers::Back());
     if (!page) {
         eng::log::warn("event home page: nothing to open");
         endOverlay();
         fade_controller::closeBlock();
         return;
     }
-    const eng::Handle<Event_Mypage> target(page);
+    const eng::Handle<PageBase> target(page);
     ChangePage([target, beforeCall = std::move(beforeCall), afterCall = std::move(afterCall)] {
-        if (Event_Mypage* p = target.get()) {
+        if (PageBase* p = target.get()) {
             p->Open(beforeCall, afterCall);
         } else {
             endOverlay();
@@ -112,7 +127,7 @@ PageBase* PageManager::keptPage(const std::string& prefabName) {
 }
 
 eng::Object* PageManager::makePageObject(const std::string& prefabName, eng::Object* layer) {
-    if (MyPageMode::IsPrologue()) return nullptr;
+    if (HomeStoryTables::IsPrologue()) return nullptr;
     eng::TemplateAssetPtr pageTemplate = FileManager::LoadPrefab(prefabName);
     if (!pageTemplate) return nullptr;
     return pageTemplate->instantiate(layer);

@@ -2,11 +2,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "server/ServerResCache.h"
 #include "shell/PageManager.h"
-#include "shell/neighbours/MyPageMode.h"
+#include "shell/roles/HomeNavigation.h"
+
+namespace {
+
+// The home page's navigation, when it is installed.
+template <class Go>
+void home(Go go) {
+    if (HomeNavigation* navigation = eng::role<HomeNavigation>())
+        go(*navigation);
+    else
+        eng::log::warn("footer: no home page navigation is installed");
+}
+
+}  // namespace
 
 bool foot_controller::validIndex(int index) { return index >= 0 && index < kButtonCount; }
 
@@ -36,15 +50,15 @@ void foot_controller::press(int index, const std::function<void()>& byDefault) {
 }
 
 void foot_controller::GoMyPage() {
-    press(kMyPage, [] { MyPageMode::GoMyPage(); });
+    press(kMyPage, [] { home([](HomeNavigation& h) { h.goMyPage(); }); });
 }
 
 void foot_controller::GoStoryMap() {
-    press(kStoryMap, [] { MyPageMode::GetInstance()->GoStoryMap(); });
+    press(kStoryMap, [] { home([](HomeNavigation& h) { h.goStoryMap(); }); });
 }
 
 void foot_controller::GoAppealTime() {
-    press(kAppealTime, [] { MyPageMode::GetInstance()->GoAppealTime(); });
+    press(kAppealTime, [] { home([](HomeNavigation& h) { h.goAppealTime(); }); });
 }
 
 void foot_controller::GoZukan() {

@@ -1,19 +1,18 @@
 #include "shell/header_controller.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/ui/FrameAnimation.h"
+#include "engine/core/Roles.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "server/ServerResCache.h"
+#include "server/StoryCaption.h"
 #include "server/fake_player.h"
 #include "shell/FileManager.h"
-#include "shell/neighbours/MyPageMode.h"
-#include "shell/neighbours/status_manager.h"
+#include "shell/header_timeDialog.h"
+#include "shell/roles/HomeStoryTables.h"
+#include "shell/roles/StatusPopup.h"
 
 namespace {
 
@@ -24,53 +23,26 @@ struct HeaderHooks final : eng::EngineService {
 
 HeaderHooks& headerHooks() { return eng::Engine::current().service<HeaderHooks>(); }
 
-std::string episodeOrdinal(int n) {
-    if (n == -1 || n == 0) return header_controller::kPrologueTitle;
-    switch (n) {
-        case 1: return "1st Murkle";
-        case 2: return "2nd Murkle";
-        case 3: return "3rd Murkle";
-        default: return std::to_string(n) + "th Murkle";
-    }
-}
-
-// The "name" of the episode at that index of the table's "episodes"; ""
-// when the table, the episode or its name is missing. The index comes from
-// the server or the story page, so it is checked here.
-std::string episodeName(const MyPageMode::StoryTable& table, int seriesID, int episode) {
-    if (!table) return {};
-    const auto episodes = table->find("episodes");
-    if (episodes == table->end() || !episodes->is_array()) {
-        eng::log::error("story table of series ", seriesID, " has no episode list");
-        return {};
-    }
-    if (episode < 0 || size_t(episode) >= episodes->size()) {
-        eng::log::error("episode ", episode, " is not in the story table of series ", seriesID);
-        return {};
-    }
-    const auto& entry = (*episodes)[size_t(episode)];
-    if (!entry.is_object()) return {};
-    const auto name = entry.find("name");
-    return name != entry.end() && name->is_string() ? name->get<std::string>() : std::string();
-}
+using story_caption::episodeName;
+using story_caption::episodeOrdinal;
 
 std::string loveStoryTitle() {
     const auto& records = ServerResCache::StorySeriesRecords();
     if (!records) return {};
-    const SeriesRecord* record = records->GetSeriesRecord(MyPageMode::GetSeriesID(1));
+    const SeriesRecord* record = records->GetSeriesRecord(HomeStoryTables::SeriesID(1));
     if (!record || record->currentChapterID <= 0) return {};
     const int chapter = record->currentChapterID;
     const int series = chapter / 100000;
-    return episodeName(MyPageMode::GetSeriesStoryData(series), series, (chapter / 1000) % 100);
+    return episodeName(HomeStoryTables::SeriesStoryData(series), series, (chapter / 1000) % 100);
 }
 
 std::string storyPageTitle() {
-    if (MyPageMode::IsPrologue()) return header_controller::kPrologueTitle;
+    if (HomeStoryTables::IsPrologue()) return header_controller::kPrologueTitle;
     const auto& source = headerHooks().runningChapter;
     const std::optional<header_controller::RunningChapter> chapter = source ? source() : std::nullopt;
     if (!chapter) return {};
     if (chapter->isCardStory) return header_controller::kCardStoryTitle;
-    return episodeName(MyPageMode::GetSeriesStoryData(chapter->seriesID), chapter->seriesID, chapter->epID);
+    return episodeName(HomeStoryTables::SeriesStoryData(chapter->seriesID), chapter->seriesID, chapter->epID);
 }
 
 std::string titleFor(PageManager::NowPage page) {
@@ -120,7 +92,12 @@ void header_controller::RefreshChapter(PageManager::NowPage nowPage) {
 
 void header_controller::goShop() { PageManager::instance()->OpenShop(); }
 
-void header_controller::openStatus() { status_manager::GetInstance()->popUP(); }
+void header_controller::openStatus() {
+    if (StatusPopup* status = eng::role<StatusPopup>())
+        status->popUP();
+    else
+        eng::log::warn("header: no status pop-up is installed");
+}
 
 void header_controller::timeDialog_pop() {
     eng::Object* popUp = timePOPUP_obj.get();
@@ -197,38 +174,5 @@ void header_controller::remapReferences(const eng::CloneMap& map) {
     map.remap(timePOPUP_obj);
     map.remap(name_);
     map.remap(nowStory);
-    map.remap(time);
-}
-
-void header_timeDialog::timePOP() {
-    count = 0;
-    eng::Object* popUp = timePOPUP_obj.get();
-    eng::Object* shown = popUp && popUp->childCount() > 0 ? popUp->child(0) : nullptr;
-    auto* animation = shown ? shown->getComponent<eng::FrameAnimation>() : nullptr;
-    if (animation) {
-        animation->play(pop_type ? kHideClip : kShowClip);
-    } else {
-        eng::log::error("header: the time pop-up has no animation");
-    }
-    pop_type = !pop_type;
-}
-
-void header_timeDialog::update() {
-    if (pop_type) {
-        count += float(engine().time().deltaTime);
-        if (count >= kShownSeconds) timePOP();
-    }
-    fake_player* facade = fake_player::instanse();
-    eng::Text* text = time.get();
-    if (!facade || !text) return;
-    const double minutes = std::ceil(facade->getNextRecoverTime());
-    const long m = minutes > 0 ? long(minutes) : 0;
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%ld:%02ld", m / 60, m % 60);
-    text->text = buffer;
-}
-
-void header_timeDialog::remapReferences(const eng::CloneMap& map) {
-    map.remap(timePOPUP_obj);
     map.remap(time);
 }

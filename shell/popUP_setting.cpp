@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
 #include "engine/ui/Text.h"
 #include "server/ServerAPIManager.h"
 #include "shell/AndroidBackManager.h"
@@ -16,8 +17,8 @@
 #include "shell/FileManager.h"
 #include "shell/buttonEffect.h"
 #include "shell/loading_manager.h"
-#include "shell/neighbours/shopManager.h"
 #include "shell/popUP_manager.h"
+#include "shell/roles/ShopEntry.h"
 
 namespace {
 
@@ -305,31 +306,37 @@ void popUP_setting::closePOPUP() {
     }
     // The dialog stays up behind the loading overlay until the player's data
     // and the shop list are fresh; the rest runs on the routine host, so it
-    // finishes even when the page that opened the dialog changes.
-    if (loading_manager* loading = loading_manager::GetInstance()) loading->startLoading(false, 0);
+    // finishes even when the page that opened the dialog changes. The overlay
+    // is held by a guard that goes with its last holder (the waiting reply,
+    // then the routine), so no way out of either leaves it up.
+    auto loading = std::make_shared<LoadingGuard>();
     const eng::Handle<popUP_setting> self(this);
-    ServerAPIManager::GetInstance()->GetUserData([self] {
-        if (CoroutineHub* hub = CoroutineHub::GetInstance()) hub->startRoutine(doneUpdateUserData_closePOPUP(self));
+    ServerAPIManager::GetInstance()->GetUserData([self, loading] {
+        if (CoroutineHub* hub = CoroutineHub::GetInstance())
+            hub->startRoutine(doneUpdateUserData_closePOPUP(self, loading));
     });
 }
 
-eng::Routine popUP_setting::doneUpdateUserData_closePOPUP(eng::Handle<popUP_setting> dialog) {
+eng::Routine popUP_setting::doneUpdateUserData_closePOPUP(eng::Handle<popUP_setting> dialog,
+                                                          std::shared_ptr<LoadingGuard> loading) {
     auto answered = std::make_shared<bool>(false);
     ServerAPIManager::GetInstance()->GetUserData([answered] { *answered = true; });
     auto hasAnswered = [answered] { return *answered; };
     co_await eng::waitUntil(hasAnswered);
 
-    if (shopManager* shop = shopManager::GetInstance()) {
-        eng::Routine refresh = shop->updateSHOPFromServer();
-        co_await refresh;
+    // The shop's refresh runs on the shop's own object; this routine only
+    // waits for it.
+    if (ShopEntry* shop = eng::role<ShopEntry>()) {
+        const eng::RoutineHandle refresh = shop->startShopListRefresh();
+        co_await eng::waitFor(refresh);
     }
-    if (shopManager* shop = shopManager::instance()) shop->refreshShop();
+    if (ShopEntry* shop = eng::existingRole<ShopEntry>()) shop->refreshShop();
 
     if (popUP_setting* d = dialog.get()) {
         d->clearOpenMarks();
         d->hide();
     }
-    if (loading_manager* loading = loading_manager::instance()) loading->DoneLoading();
+    loading->done();
 }
 
 // Accessors and gift rows.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@ class Text;
 }  // namespace eng
 
 class buttonEffect;
+class LoadingGuard;
 
 // The component on every stock dialog (and on dialog-like windows that other
 // features open themselves): it fills the title and text, shows the button
@@ -162,7 +164,8 @@ private:
     void registerBackKey(eng::Object* noCandidate);
     void hide();
     void clearOpenMarks() const;
-    static eng::Routine doneUpdateUserData_closePOPUP(eng::Handle<popUP_setting> dialog);
+    static eng::Routine doneUpdateUserData_closePOPUP(eng::Handle<popUP_setting> dialog,
+                                                      std::shared_ptr<LoadingGuard> loading);
 
     uint64_t m_showings = 0;
 };

@@ -27,6 +27,10 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& reason) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    // The mixer marks a paused channel with SDL's millisecond count, and a
+    // count of 0 reads as "not paused": a pause in the first millisecond after
+    // SDL started would be lost, so that millisecond is waited out here, once.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend());
     const int made = Mix_AllocateChannels(kMixerChannels);
     b->m_voiceOnChannel.assign(size_t(std::max(made, 0)), 0);

@@ -1,7 +1,7 @@
 #include "engine/device/FakeDeepLinks.h"
 
 #include "engine/core/Log.h"
-#include "engine/device/UrlForLog.h"
+#include "engine/net/UrlForLog.h"
 
 namespace eng::device {
 

@@ -10,11 +10,16 @@ void FakeVideoPlayer::emit(VideoEvent event) {
     listener(event);
 }
 
-void FakeVideoPlayer::prepare(const std::string& pathOrBuiltinName) {
-    Reply reply = m_script.onCall("prepare", {pathOrBuiltinName});
+void FakeVideoPlayer::prepare(const std::string& pathOrAddress) { startPreparing("prepare", pathOrAddress); }
+
+void FakeVideoPlayer::prepareClip(const VideoClipPtr& clip) { startPreparing("prepareClip", clip ? clip->name : std::string()); }
+
+void FakeVideoPlayer::startPreparing(const char* callName, const std::string& source) {
+    Reply reply = m_script.onCall(callName, {source});
     m_script.cancel(kTag);
-    m_source = pathOrBuiltinName;
+    m_source = source;
     m_state = State::Preparing;
+    m_frameIndex = 0;
     if (reply.kind == Reply::Kind::Never) return;
     m_script.schedule(reply.frames, [this, reply] {
         if (reply.kind == Reply::Kind::Answer) {
@@ -37,12 +42,14 @@ void FakeVideoPlayer::play() {
     m_state = State::Playing;
     m_startedAt = m_time.unscaledTime;
     m_startedFrame = m_time.frameCount;
+    m_frameIndex = 1;
 }
 
 void FakeVideoPlayer::stop() {
     m_script.record("stop");
     m_script.cancel(kTag);
     m_state = State::Idle;
+    m_frameIndex = 0;
 }
 
 void FakeVideoPlayer::setSkippable(bool skippable) {
@@ -65,6 +72,7 @@ void FakeVideoPlayer::end() {
 void FakeVideoPlayer::beginFrame() {
     m_script.runDue();
     if (m_state != State::Playing || m_time.frameCount <= m_startedFrame) return;
+    m_frameIndex = int64_t(m_time.frameCount - m_startedFrame) + 1;
     auto it = m_lengths.find(m_source);
     const double length = it == m_lengths.end() ? kDefaultPlayLength : it->second;
     // The tolerance absorbs the rounding of summed frame durations.

@@ -7,11 +7,12 @@
 
 namespace eng::device {
 
-// A film player on a machine without one. "prepare" is answered per script (an
-// answer reports Prepared, a failure Error; nothing scripted means the film
-// never becomes ready). A playing film runs for its scripted length, counted on
-// the unscaled frame clock, and reports Ended at the first frame start at or
-// after its end.
+// A film player on a machine without one. "prepare" (and "prepareClip", by the
+// clip's name) is answered per script (an answer reports Prepared, a failure
+// Error; nothing scripted means the film never becomes ready). A playing film
+// runs for its scripted length, counted on the unscaled frame clock, shows one
+// frame per engine frame, and reports Ended at the first frame start at or
+// after its end. It has no picture.
 class FakeVideoPlayer final : public VideoPlayer {
 public:
     static constexpr double kDefaultPlayLength = 1.0;
@@ -19,17 +20,20 @@ public:
     explicit FakeVideoPlayer(const FrameTime& time) : m_time(time), m_script(time) {}
 
     void setListener(Listener listener) override { m_listener = std::move(listener); }
-    void prepare(const std::string& pathOrBuiltinName) override;
+    void prepare(const std::string& pathOrAddress) override;
+    void prepareClip(const VideoClipPtr& clip) override;
     bool isPrepared() const override { return m_state == State::Prepared || m_state == State::Playing; }
     void play() override;
     void stop() override;
     bool isPlaying() const override { return m_state == State::Playing; }
     void setSkippable(bool skippable) override;
+    int64_t frameIndex() const override { return m_frameIndex; }
+    TexturePtr picture() const override { return nullptr; }
     void beginFrame() override;
 
     ReplyScript& script() { return m_script; }
-    // How long the film of that name plays; kDefaultPlayLength when not set.
-    void setPlayLength(const std::string& pathOrBuiltinName, double seconds) { m_lengths[pathOrBuiltinName] = seconds; }
+    // How long the film of that address (or clip name) plays; kDefaultPlayLength when not set.
+    void setPlayLength(const std::string& source, double seconds) { m_lengths[source] = seconds; }
     // The player taps to skip; honoured at the next frame start when the film is skippable.
     void skip();
 
@@ -38,6 +42,7 @@ private:
     static constexpr const char* kTag = "film";
 
     void emit(VideoEvent event);
+    void startPreparing(const char* callName, const std::string& source);
     void end();
 
     const FrameTime& m_time;
@@ -49,6 +54,7 @@ private:
     bool m_skippable = false;
     double m_startedAt = 0;
     uint64_t m_startedFrame = 0;
+    int64_t m_frameIndex = 0;
 };
 
 }  // namespace eng::device

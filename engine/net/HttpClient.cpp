@@ -13,12 +13,6 @@
 namespace eng {
 namespace {
 
-constexpr const char* kCancelled = "cancelled";
-// With no length announced, progress is received / (received + kUnknownLengthScale):
-// past zero with the first byte, half-way at this many bytes, never 1 before the end.
-constexpr double kUnknownLengthScale = 256.0 * 1024.0;
-constexpr float kBelowOne = 0.99999f;
-
 CURLM* multiOf(void* p) { return static_cast<CURLM*>(p); }
 
 bool holdsLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -84,28 +78,6 @@ struct HttpClient::Transfer {
     }
 };
 
-float HttpRequest::progress() const {
-    if (m_done) return 1.0f;
-    if (m_bytesReceived == 0) return 0.0f;
-    if (m_contentLength > 0) return std::min(kBelowOne, float(double(m_bytesReceived) / double(m_contentLength)));
-    const double received = double(m_bytesReceived);
-    return std::min(kBelowOne, float(received / (received + kUnknownLengthScale)));
-}
-
-void HttpRequest::cancel() {
-    if (m_done) return;
-    finish(kCancelled, Body::Drop);
-}
-
-void HttpRequest::finish(std::string error, Body body) {
-    m_done = true;
-    m_error = std::move(error);
-    if (body == Body::Drop) {
-        m_bytes.clear();
-        m_bytes.shrink_to_fit();
-    }
-}
-
 HttpClient::HttpClient(Engine&) {
     initCurlOnce();
     m_multi = curl_multi_init();
@@ -115,7 +87,7 @@ HttpClient::HttpClient(Engine&) {
 HttpClient::~HttpClient() {
     for (auto& t : m_transfers) {
         curl_multi_remove_handle(multiOf(m_multi), t->easy);
-        if (!t->request->done()) t->request->finish(kCancelled, HttpRequest::Body::Drop);
+        t->request->cancel();
     }
     m_transfers.clear();
     curl_multi_cleanup(multiOf(m_multi));
@@ -127,6 +99,24 @@ std::shared_ptr<HttpRequest> HttpClient::post(std::string url, std::string body,
 
 std::shared_ptr<HttpRequest> HttpClient::get(std::string url, HttpOptions options) {
     return start(std::move(url), nullptr, std::move(options));
+}
+
+std::string HttpClient::fileUrl(const std::filesystem::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path.string()) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' ||
+                           b == '.' || b == '_' || b == '~' || b == '/';
+        if (plain) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[b >> 4];
+            url += kHex[b & 15];
+        }
+    }
+    return url;
 }
 
 std::shared_ptr<HttpRequest> HttpClient::start(std::string url, std::string* body, HttpOptions options) {
@@ -245,7 +235,7 @@ void HttpClient::removeStopped() {
         const bool orphaned = t->request.use_count() == 1;
         if (!t->request->done() && !orphaned) return false;
         curl_multi_remove_handle(multiOf(m_multi), t->easy);
-        if (!t->request->done()) t->request->finish(kCancelled, HttpRequest::Body::Drop);
+        t->request->cancel();
         return true;
     });
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/device/ParticleEmitter.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 

@@ -53,6 +53,7 @@ std::vector<Graphic*> EventSystem::hitsAt(Vec2 point) {
     forEachGraphicInDrawOrder(m_engine, [&](const UiGraphicVisit& v) {
         if (!v.graphic->raycastTarget || !v.context->blocksRaycasts) return;
         if (!frameContains(v.context->frame, point) || !insideClips(v.context->clips, point)) return;
+        if (!v.graphic->raycastLocationValid(point, v.context->frame)) return;
         hits.push_back(v.graphic);
     });
     std::reverse(hits.begin(), hits.end());

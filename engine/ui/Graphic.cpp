@@ -7,4 +7,6 @@ namespace eng {
 
 RectTransform* Graphic::rectTransform() const { return object().getComponent<RectTransform>(); }
 
+bool Graphic::raycastLocationValid(Vec2, const ElementFrame&) const { return true; }
+
 }  // namespace eng

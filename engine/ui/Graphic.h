@@ -6,6 +6,7 @@
 namespace eng {
 
 struct DrawItem;
+struct ElementFrame;
 class RectTransform;
 
 // Something drawn in its element's rectangle: an image, a raw image or a text.
@@ -26,6 +27,11 @@ public:
     // Fills the kind and what the renderer needs beyond placement and colour;
     // item.rect holds the element's rectangle on entry.
     virtual void describe(DrawItem& item) const = 0;
+
+    // Whether a touch at this screen point, inside the element's frame, hits
+    // the graphic; a graphic that is hit only where its picture shows says no
+    // elsewhere, and the touch goes on to what lies beneath.
+    virtual bool raycastLocationValid(Vec2 screenPoint, const ElementFrame& frame) const;
 
 private:
     Color m_tint = Color::white();

@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/RectTransform.h"
@@ -49,6 +51,26 @@ void Image::describe(DrawItem& item) const {
         item.uv.w -= uvCut;
     }
     item.rect = r;
+}
+
+bool Image::raycastLocationValid(Vec2 screenPoint, const ElementFrame& frame) const {
+    if (alphaHitTestMinimumThreshold <= 0 || !sprite || !sprite->texture || !sprite->texture->valid()) return true;
+    Affine toLocal;
+    if (!frame.world.invert(toLocal)) return false;
+    // The picture as it is drawn: cut by fill and aspect like the draw item.
+    DrawItem item;
+    item.rect = frame.rect;
+    describe(item);
+    const Rect& r = item.rect;
+    const Vec2 local = toLocal.apply(screenPoint);
+    if (r.w <= 0 || r.h <= 0 || !r.contains(local)) return false;
+    // Texture rows run from the top, the element's y upwards.
+    const float u = item.uv.x + (local.x - r.x) / r.w * item.uv.w;
+    const float v = item.uv.y + (1 - (local.y - r.y) / r.h) * item.uv.h;
+    const Texture& t = *sprite->texture;
+    const int px = std::min(t.width - 1, std::max(0, int(u * float(t.width))));
+    const int py = std::min(t.height - 1, std::max(0, int(v * float(t.height))));
+    return t.pixel(px, py).a >= alphaHitTestMinimumThreshold;
 }
 
 }  // namespace eng

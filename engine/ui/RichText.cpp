@@ -35,6 +35,9 @@ constexpr NamedColor kNames[] = {
 
 enum class TagKind { Color, Size, Bold, Italic };
 
+constexpr std::string_view kNoParseOpen = "<noparse>";
+constexpr std::string_view kNoParseClose = "</noparse>";
+
 struct Tag {
     TagKind kind;
     bool closing = false;
@@ -137,6 +140,14 @@ std::vector<TextRun> parseRichText(std::string_view text, float baseSize, bool b
     };
     size_t i = 0;
     while (i < text.size()) {
+        if (text[i] == '<' && text.substr(i, kNoParseOpen.size()) == kNoParseOpen) {
+            const size_t close = text.find(kNoParseClose, i + kNoParseOpen.size());
+            if (close != std::string_view::npos) {
+                cur.text.append(text.substr(i + kNoParseOpen.size(), close - i - kNoParseOpen.size()));
+                i = close + kNoParseClose.size();
+                continue;
+            }
+        }
         if (text[i] == '<') {
             if (auto tag = readTag(text, i)) {
                 bool applied = true;
@@ -192,6 +203,21 @@ std::vector<TextRun> parseRichText(std::string_view text, float baseSize, bool b
     }
     if (!cur.text.empty()) runs.push_back(cur);
     return runs;
+}
+
+std::string escapeRichText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<') {
+            out += kNoParseOpen;
+            out += '<';
+            out += kNoParseClose;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 std::string stripRichText(std::string_view text) {

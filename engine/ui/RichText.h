@@ -11,7 +11,8 @@ namespace eng {
 
 // A stretch of text in one style, as the markup <color=#RRGGBB[AA]>, <size=N>,
 // <b> and <i> leaves it. Unknown or unmatched tags are not markup: they stay in
-// the text as written, so the reader sees what the writer typed.
+// the text as written, so the reader sees what the writer typed. Whatever
+// stands between <noparse> and the next </noparse> is text, tags included.
 struct TextRun {
     std::string text;
     std::optional<Color> color;  // empty: the element's own colour
@@ -24,6 +25,9 @@ struct TextRun {
 // Without rich text the whole text is one run in the base style.
 std::vector<TextRun> parseRichText(std::string_view text, float baseSize, bool baseBold, bool baseItalic,
                                    bool richText = true);
+// Text from outside (a typed name) that shows as written inside markup: no
+// part of it can open or close a tag.
+std::string escapeRichText(std::string_view text);
 // The text without its markup.
 std::string stripRichText(std::string_view text);
 // "#RRGGBB", "#RRGGBBAA" or a colour name such as "red"; empty when unreadable.

@@ -22,13 +22,14 @@
 #include "scenario/GameMsgLog.h"
 #include "scenario/GameScreen.h"
 #include "scenario/Particles.h"
+#include "scenario/PrefabADVChoice.h"
 #include "scenario/footer_Game_controller.h"
 #include "scenario/templates/MessageTemplates.h"
 #include "scenario/templates/StageTemplates.h"
 #include "shell/buttonEffect.h"
 #include "shell/header_controller.h"
-#include "shell/templates/TemplateParts.h"
 #include "shell/templates/PageTemplates.h"
+#include "shell/templates/TemplateParts.h"
 
 namespace {
 

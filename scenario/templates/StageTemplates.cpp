@@ -1,7 +1,7 @@
 #include "scenario/templates/StageTemplates.h"
 
 #include "engine/core/Object.h"
-#include "engine/device/ParticleEmitter.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FrameAnimation.h"

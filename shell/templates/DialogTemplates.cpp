@@ -10,27 +10,21 @@
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/image/Texture.h"
-#include "engine/ui/AnimationClip.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/FrameAnimation.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "shell/WindowPopupBase.h"
 #include "shell/buttonEffect.h"
-#include "shell/neighbours/LoginBonus_doubleASK.h"
-#include "shell/neighbours/WindowPopupHunt.h"
-#include "shell/neighbours/loginBonus_ADS.h"
-#include "shell/neighbours/loginBonus_ADSASK.h"
-#include "shell/neighbours/loginBonus__NextGet.h"
-#include "shell/neighbours/loginBonus_nowGet.h"
 #include "shell/popUP_manager.h"
+#include "shell/popUP_nameEditor.h"
 #include "shell/popUP_setting.h"
+#include "shell/roles/AdsLoginBonusQuestion.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/TemplateParts.h"
 
@@ -276,30 +270,19 @@ Object* buildOkDialog(Object& parent, const char* name, const char* title, const
     return d.root;
 }
 
-template <class Content>
-Object* withContent(Object* dialog) {
-    dialog->addComponent<Content>();
+// The login-bonus dialogs' content components are the economy's; its own
+// registration adds them to these shapes (eng::Templates::decorate).
+
+Object* buildNowDay(Object& parent) {
+    Object* dialog = buildOkDialog(parent, "loginBonusNowDay_popUp", "今日登入獎勵", "今天的登入獎勵已送達禮物箱！");
     dialog->setActive(false);
     return dialog;
 }
 
-Object* buildNowDay(Object& parent) {
-    return withContent<loginBonus_nowGet>(
-        buildOkDialog(parent, "loginBonusNowDay_popUp", "今日登入獎勵", "今天的登入獎勵已送達禮物箱！"));
-}
-
 Object* buildNextDay(Object& parent) {
-    return withContent<loginBonus__NextGet>(
-        buildOkDialog(parent, "loginBonusNextDay_popUp", "明日登入獎勵", "明天登入還能領取更多獎勵！"));
-}
-
-eng::AnimationClip gotClip() {
-    eng::AnimationClip clip;
-    clip.name = loginBonus_ADS::kGotClip;
-    clip.length = 0.3f;
-    clip.tracks.push_back({"", eng::AnimatedProperty::ScaleX, {{0, 2.2f}, {0.3f, 1}}, {}});
-    clip.tracks.push_back({"", eng::AnimatedProperty::ScaleY, {{0, 2.2f}, {0.3f, 1}}, {}});
-    return clip;
+    Object* dialog = buildOkDialog(parent, "loginBonusNextDay_popUp", "明日登入獎勵", "明天登入還能領取更多獎勵！");
+    dialog->setActive(false);
+    return dialog;
 }
 
 Object* buildAdsCalendar(Object& parent) {
@@ -337,27 +320,22 @@ Object* buildAdsCalendar(Object& parent) {
     gotImage->color = eng::Color{1, 0.84f, 0.2f, 1};
     label(*got, "mark", "GET", 24, eng::Alignment::MiddleCenter, {kStamp + 12, kStamp + 12})->color =
         eng::Color{0.35f, 0.1f, 0.2f, 1};
-    auto* anim = got->addComponent<eng::FrameAnimation>();
-    anim->addClip(gotClip());
     got->setActive(false);
     label(*d.textBox, "hint", "每天觀看廣告即可蓋一個章", 26, eng::Alignment::MiddleCenter, {520, 40}, {0, -90})
         ->color = kDimText;
-
-    auto* calendar = d.root->addComponent<loginBonus_ADS>();
-    calendar->stampRow = row;
-    calendar->gotStamp = got;
-    calendar->gotAnimation = anim;
     return finish(d);
 }
 
 Object* buildAdsAsk(Object& parent) {
     DialogShape d = dialogShape(parent, "loginBonus_ADSASK_popup", {600, 460}, "額外登入獎勵",
                                 "觀看一段廣告，\n即可領取額外的登入獎勵！");
-    auto* question = d.root->addComponent<loginBonus_ADSASK>();
-    const eng::Handle<loginBonus_ADSASK> ask(question);
-    auto answer = [ask](bool yes) {
-        return [ask, yes](popUP_setting&) {
-            if (loginBonus_ADSASK* q = ask.get()) yes ? q->pressYes() : q->pressNo();
+    // The answers go to the question's content; a dialog without one only closes.
+    auto answer = [](bool yes) {
+        return [yes](popUP_setting& s) {
+            if (auto* q = s.getComponent<AdsLoginBonusQuestion>())
+                yes ? q->pressYes() : q->pressNo();
+            else
+                s.closePOPUP(false);
         };
     };
     d.setting->YES_NO = buttonGroup(*d.row, "YES_NO", d.setting,
@@ -374,7 +352,6 @@ Object* buildDoubleAsk(Object& parent) {
                                 "觀看一段廣告，\n今天的登入獎勵加倍！");
     standardGroups(d);
     d.setting->YES_NO->setActive(true);
-    d.root->addComponent<LoginBonus_doubleASK>();
     return finish(d);
 }
 
@@ -452,6 +429,8 @@ Object* inputField(Object& parent, const char* name, const char* hint, Vec2 posi
     field->targetGraphic = bg;
     eng::Text* text = label(*box, "Text", "", 32, eng::Alignment::MiddleLeft, {388, 80});
     text->color = eng::Color{0.1f, 0.1f, 0.12f, 1};
+    // What is typed shows as typed, never as markup.
+    text->richText = false;
     eng::Text* placeholder = label(*box, "Placeholder", hint, 32, eng::Alignment::MiddleLeft, {388, 80});
     placeholder->color = eng::Color{0.55f, 0.56f, 0.6f, 1};
     field->textComponent = text;
@@ -464,17 +443,26 @@ Object* buildNameDialog(Object& parent) {
     d.setting->content->object().setActive(false);
     Object* fields = d.textBox;
     label(*fields, "lastNameLabel", "姓氏", 28, eng::Alignment::MiddleRight, {80, 80}, {-220, 70});
-    inputField(*fields, "lastName", "姓氏", {50, 70});
+    Object* last = inputField(*fields, "lastName", "姓氏", {50, 70});
     label(*fields, "firstNameLabel", "名字", 28, eng::Alignment::MiddleRight, {80, 80}, {-220, -40});
-    inputField(*fields, "firstName", "名字", {50, -40});
-    // The name entry's own handlers come with its content component.
+    Object* first = inputField(*fields, "firstName", "名字", {50, -40});
+    auto* editor = d.root->addComponent<popUP_nameEditor>();
+    editor->firstName = first->getComponent<eng::InputField>();
+    editor->lastName = last->getComponent<eng::InputField>();
+    editor->popUP_Setting = d.setting;
+    const eng::Handle<popUP_nameEditor> content(editor);
+    using Handler = void (popUP_nameEditor::*)();
     Object* buttons = filling(*d.row, "NameButtons");
-    for (const auto& [name, text, x, color] :
-         {std::tuple{"Random", "隨機", -140.f, kMutedButton}, std::tuple{"Done", "確定", 140.f, shapes::kButtonColor}}) {
+    for (const auto& [name, text, x, color, handler] :
+         {std::tuple{"Random", "隨機", -140.f, kMutedButton, Handler(&popUP_nameEditor::randomName)},
+          std::tuple{"Done", "確定", 140.f, shapes::kButtonColor, Handler(&popUP_nameEditor::done_Name)}}) {
         shapes::ButtonShape b = shapes::makeButton(*buttons, name, text, color);
         auto* rt = b.root->getComponent<RectTransform>();
         rt->sizeDelta = {250, shapes::kButtonHeight};
         rt->setAnchoredPosition({x, 0});
+        b.button->onClick.add([content, handler = handler] {
+            if (popUP_nameEditor* e = content.get()) (e->*handler)();
+        });
     }
     closeButton(d);
     return finish(d);
@@ -493,10 +481,12 @@ Object* buildPlacedService(Object& parent) {
     return root;
 }
 
-Object* buildHuntWindow(Object& parent) {
-    DialogShape d =
-        dialogShape(parent, WindowPopupHunt::kTemplate, {620, 700}, "狩獵活動", "活動內容準備中", Stock::No);
-    auto* window = d.root->addComponent<WindowPopupHunt>();
+}  // namespace
+
+Object* buildFeatureWindow(Object& parent, const char* name, const char* title, const char* text,
+                           const std::function<WindowPopupBase*(Object& root)>& addWindow) {
+    DialogShape d = dialogShape(parent, name, {620, 700}, title, text, Stock::No);
+    WindowPopupBase* window = addWindow(*d.root);
     window->root = d.pop;
     const eng::Handle<WindowPopupBase> w(window);
     shapes::ButtonShape b = shapes::makeButton(*d.panel, "Close", "×", kMutedButton);
@@ -511,8 +501,6 @@ Object* buildHuntWindow(Object& parent) {
     });
     return finish(d);
 }
-
-}  // namespace
 
 void registerDialogTemplates(eng::Templates& templates) {
     templates.add(popUP_manager::kCanvasTemplate, buildCanvas);
@@ -538,5 +526,4 @@ void registerDialogTemplates(eng::Templates& templates) {
     templates.add("change_storyPoPUP(DEBUG)", buildChangeStory);
     templates.add(kNameDialogTemplate, buildNameDialog);
     templates.add(kPlacedDialogServiceTemplate, buildPlacedService);
-    templates.add(WindowPopupHunt::kTemplate, buildHuntWindow);
 }

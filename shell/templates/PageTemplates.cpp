@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "shell/foot_controller.h"
 #include "shell/header_controller.h"
+#include "shell/header_timeDialog.h"
 #include "shell/templates/TemplateParts.h"
 
 namespace {

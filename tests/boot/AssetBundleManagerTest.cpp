@@ -1,4 +1,6 @@
+#include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
+#include "boot/LocalPackageFetcher.h"
 
 #include <gtest/gtest.h>
 

@@ -36,7 +36,6 @@ struct PageStage {
         page = o ? o->getComponent<downLoad_Page>() : nullptr;
         EXPECT_TRUE(page);
     }
-    ~PageStage() { downLoad_Page::after_done = nullptr; }
 
     downLoad_Page::Action recordEnd() {
         return [this](eng::Object* o) { ends.push_back(o); };
@@ -135,13 +134,26 @@ TEST(DownloadPage, ASecondStartReplacesTheEndAction) {
     EXPECT_EQ(ran, std::vector<std::string>{"second"});
 }
 
+TEST(DownloadPage, AnEndActionLeftByOneEngineNeverRunsInTheNext) {
+    std::vector<std::string> ran;
+    {
+        PageStage s;
+        s.counts(1, 0, 1, 0, 0);
+        s.page->startDownload(false, [&](eng::Object*) { ran.push_back("first engine"); });
+        s.h.step();
+    }
+    PageStage s;
+    s.page->AfterDone();
+    EXPECT_TRUE(ran.empty());
+}
+
 // Drawn into memory at the reference size; with MURKLE_SCREENSHOT_DIR set the
 // picture is also written there, for a person to look at.
 TEST(DownloadPage, DrawsItsBarFilledToTheShareOverTheDimmedTitle) {
     PageStage s;
     eng::Renderer& renderer = s.h.engine().service<eng::Renderer>();
     const auto opened = renderer.open({});
-    ASSERT_TRUE(opened.ok()) << opened.error;
+    ASSERT_TRUE(opened.ok()) << opened.error();
     // A bright title screen behind, so the shade shows.
     eng::shapes::Page title = eng::shapes::makePage(nullptr, "title", eng::Color(0.8f, 0.7f, 0.6f, 1));
     eng::shapes::makeHeaderBar(*title.root, "Title");

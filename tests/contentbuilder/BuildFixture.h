@@ -127,6 +127,21 @@ inline std::map<std::string, Bytes> zipFiles(const Bytes& zip) {
     return out;
 }
 
+// A real film of a few small pictures, quick to make.
+inline std::vector<uint8_t> tinyFilm(const std::string& label) {
+    contentbuilder::FilmDescription film;
+    film.label = label;
+    film.width = 16;
+    film.height = 16;
+    film.fps = 4;
+    film.milliseconds = 500;
+    film.hz = 0;
+    std::string error;
+    std::vector<uint8_t> bytes = contentbuilder::makeFilm(film, error);
+    EXPECT_FALSE(bytes.empty()) << error;
+    return bytes;
+}
+
 // A tiny source that touches every part of the layout: each kind folder, a
 // dependency, a chapter and a mode data file, the three archives (one of them
 // absent, so empty), names outside ASCII and generated media.
@@ -140,7 +155,7 @@ inline void writeTinySource(const fs::path& src) {
     writeFile(src, "packages/ui/text/open.bytes", std::string("\x01\x02raw\x00bytes", 11));
     writeFile(src, "packages/ui/template/small_popUp", "");
     writeFile(src, "packages/bgm/audio/bgm01.wav", contentbuilder::makeToneWav(220, 50));
-    writeFile(src, "packages/video/video/intro.mp4", contentbuilder::makePlaceholderFilm("intro"));
+    writeFile(src, "packages/video/video/intro.mp4", tinyFilm("intro"));
     writeFile(src, "packages/.gitkeep", "");
     writeFile(src, "eventlist/10000101.json", R"({
         "chara": ["", "主角", "林以辰"], "res": [],
@@ -153,7 +168,8 @@ inline void writeTinySource(const fs::path& src) {
     writeFile(src, "clientData/appealTime_quiz.quiz", R"({"quiz": [1, 2]})");
     writeFile(src, "clientData/說明/讀我.txt", "not a data file\n");
     fs::create_directories(src / "clientData/empty");
-    writeFile(src, "video_1/op.mp4", contentbuilder::makePlaceholderFilm("op"));
+    writeFile(src, "video_1/op.mp4", tinyFilm("op"));
+    writeFile(src, "banner/banner_01.png", smallPng(6, 2, 0x20));
     writeFile(src, "README.md", "not content\n");
     writeFile(src, "generate.json", R"({
         "pictures": [{"path": "packages/bg100/texture/bg_gen.png", "style": "figure", "width": 20, "height": 40,

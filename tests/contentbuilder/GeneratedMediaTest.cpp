@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/video/FilmDecoder.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ TEST(GeneratedMedia, MakesFilesTheEngineReads) {
                      {"path": "p/b.png", "style": "figure", "width": 20, "height": 40, "colors": ["#ff0000", "#00000080"]},
                      {"path": "p/c.png", "style": "frame", "width": 30, "height": 30, "colors": ["#ffffff", "#0000ff"]}],
         "sounds": [{"path": "s/a.wav", "hz": 440, "milliseconds": 250}, {"path": "s/b.wav", "hz": 0, "milliseconds": 10}],
-        "films": [{"path": "v/a.mp4", "label": "opening"}]})",
+        "films": [{"path": "v/a.mp4", "label": "opening", "width": 32, "height": 48, "fps": 10, "milliseconds": 500,
+                   "colors": ["#000000", "#ffffff"], "hz": 440}]})",
                                             files),
               "");
     ASSERT_EQ(files.size(), 6u);
@@ -48,9 +50,27 @@ TEST(GeneratedMedia, MakesFilesTheEngineReads) {
     ASSERT_TRUE(silence);
     EXPECT_TRUE(std::all_of(files[4].bytes.begin() + 44, files[4].bytes.end(), [](uint8_t b) { return b == 0; }));
 
-    const std::string film(files[5].bytes.begin(), files[5].bytes.end());
-    EXPECT_EQ(film.substr(4, 4), "ftyp");
-    EXPECT_NE(film.find("opening"), std::string::npos);
+    // A real film: its size, rate, five pictures whose colours trade places, and its tone.
+    std::string error;
+    const auto source = eng::video::FilmSource::ofBytes(std::make_shared<const std::vector<uint8_t>>(files[5].bytes), "a");
+    auto film = eng::video::FilmDecoder::open(source, error);
+    ASSERT_TRUE(film) << error;
+    EXPECT_EQ(film->info().width, 32);
+    EXPECT_EQ(film->info().height, 48);
+    EXPECT_NEAR(film->info().framesPerSecond, 10, 0.01);
+    std::vector<eng::Color> corners;
+    eng::Texture picture;
+    while (film->hasNext()) {
+        ASSERT_TRUE(film->advance()) << film->error();
+        film->drawCurrent(picture);
+        corners.push_back(picture.pixel(1, 1));
+    }
+    ASSERT_EQ(corners.size(), 5u);
+    EXPECT_LT(corners.front().r, 0.1f) << "the first colour at the top of the first picture";
+    EXPECT_GT(corners.back().r, 0.9f) << "the second colour at the top of the last";
+    auto sound = eng::video::FilmDecoder::decodeSound(source, error);
+    ASSERT_TRUE(sound) << error;
+    EXPECT_NEAR(sound->seconds(), 0.5, 0.06);
 }
 
 TEST(GeneratedMedia, RefusesDescriptionsItCannotMake) {
@@ -70,6 +90,10 @@ TEST(GeneratedMedia, RefusesDescriptionsItCannotMake) {
         {"label not a text", R"({"films": [{"path": "a.mp4", "label": 3}]})", "label"},
         {"same path twice", R"({"films": [{"path": "a.mp4"}, {"path": "a.mp4"}]})", "twice"},
         {"path with a backslash", R"({"films": [{"path": "a\\b.mp4"}]})", "backslash"},
+        {"film not an MP4 path", R"({"films": [{"path": "a.mov"}]})", ".mp4"},
+        {"film of odd width", R"({"films": [{"path": "a.mp4", "width": 31}]})", "even"},
+        {"film too long", R"({"films": [{"path": "a.mp4", "milliseconds": 90000}]})", "milliseconds"},
+        {"film field misspelt", R"({"films": [{"path": "a.mp4", "colours": []}]})", "colours"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,13 +48,20 @@ protected:
         s_films = new std::map<std::string, Bytes>(zipFiles(readFile(out / "Data/video_1.zip")));
         s_adFilms = new std::map<std::string, Bytes>(zipFiles(readFile(out / "Data/video_ads.zip")));
         s_chapters = new std::map<int, Json>();
+        s_dataFiles = new std::map<std::string, Json>();
         for (const auto& info : s_packages->at("eventlist")->assets()) {
             auto text = s_packages->at("eventlist")->load<eng::TextAsset>(info.name);
             ASSERT_TRUE(text);
-            (*s_chapters)[std::stoi(info.name)] = Json::parse(decipher(Bytes(text->bytes.begin(), text->bytes.end())));
+            Json data = Json::parse(decipher(Bytes(text->bytes.begin(), text->bytes.end())));
+            // Chapters are named by their id; the mode data files by their own names.
+            if (info.name.find_first_not_of("0123456789") == std::string::npos)
+                (*s_chapters)[std::stoi(info.name)] = std::move(data);
+            else
+                (*s_dataFiles)[info.name] = std::move(data);
         }
     }
     static void TearDownTestSuite() {
+        delete s_dataFiles;
         delete s_chapters;
         delete s_adFilms;
         delete s_films;
@@ -94,6 +101,7 @@ protected:
     static std::map<std::string, Bytes>* s_films;
     static std::map<std::string, Bytes>* s_adFilms;
     static std::map<int, Json>* s_chapters;
+    static std::map<std::string, Json>* s_dataFiles;
 };
 
 testing_support::TempDir* SampleContent::s_dir = nullptr;
@@ -102,9 +110,10 @@ std::map<std::string, Json>* SampleContent::s_clientData = nullptr;
 std::map<std::string, Bytes>* SampleContent::s_films = nullptr;
 std::map<std::string, Bytes>* SampleContent::s_adFilms = nullptr;
 std::map<int, Json>* SampleContent::s_chapters = nullptr;
+std::map<std::string, Json>* SampleContent::s_dataFiles = nullptr;
 
 TEST_F(SampleContent, HoldsThePrologueAndTheFirstEpisodeOfSeasonOne) {
-    for (int id : {10000902, 10000101, 10000102, 10000103}) {
+    for (int id : {10000902, 10001001, 10001002, 10001003, 10001004}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(s_chapters->count(id));
     }
@@ -177,7 +186,8 @@ TEST_F(SampleContent, ChaptersShowMessagesSpeakersBackgroundsStandsAndAChoice) {
             backgrounds += block.contains("BG");
             stands += block.contains("Stand");
             choices += block.contains("ShowChoice");
-            ends = ends || block.value("EndEvent", 0) > 0;
+            // The culprit selection ends its chapter with the picked character's number.
+            ends = ends || block.value("EndEvent", 0) > 0 || block.value("GameMode", "") == "CharaSelect";
         }
         EXPECT_TRUE(ends) << "a chapter ends with an ending number";
     }
@@ -186,6 +196,30 @@ TEST_F(SampleContent, ChaptersShowMessagesSpeakersBackgroundsStandsAndAChoice) {
     EXPECT_GT(backgrounds, 0);
     EXPECT_GT(stands, 0);
     EXPECT_GT(choices, 0);
+}
+
+TEST_F(SampleContent, EveryModeDataFileAChapterNamesIsInTheChapterPackage) {
+    // A mode's file is looked up by its name less the mode's extension; room searches keep theirs.
+    const std::pair<const char*, const char*> modes[] = {
+        {"selectDataName", ".selection"}, {"selectCharaDataName", ".selection_chara"}, {"ttDataName", ".chat"},
+        {"ffDataName", ".sns"},           {"eviDataName", ".evidence"},               {"searchRoomName", ""}};
+    int named = 0;
+    for (const auto& [id, chapter] : *s_chapters) {
+        SCOPED_TRACE(id);
+        for (const auto& block : chapter["scenario"]) {
+            if (!block.contains("SetModeDataNames")) continue;
+            for (const auto& [field, extension] : modes) {
+                const std::string name = block["SetModeDataNames"].value(field, "");
+                if (name.empty()) continue;
+                ++named;
+                const std::string ext = extension;
+                ASSERT_TRUE(name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
+                    << name;
+                EXPECT_TRUE(s_dataFiles->count(name.substr(0, name.size() - ext.size()))) << name;
+            }
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 TEST_F(SampleContent, EveryCardPictureIsInItsCardPackage) {

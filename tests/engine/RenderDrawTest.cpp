@@ -9,9 +9,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/device/ParticleEmitter.h"
-#include "engine/image/Texture.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/image/Texture.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -60,7 +60,7 @@ struct Headless {
         o.width = width;
         o.height = height;
         const auto opened = renderer.open(o);
-        EXPECT_TRUE(opened.ok()) << opened.error;
+        EXPECT_TRUE(opened.ok()) << opened.error();
     }
     // Steps a frame (which draws it) and reads the picture back.
     Texture frame() {

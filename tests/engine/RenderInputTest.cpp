@@ -43,7 +43,7 @@ struct Windowed {
         o.width = width;
         o.height = height;
         const auto opened = renderer.open(o);
-        EXPECT_TRUE(opened.ok()) << opened.error;
+        EXPECT_TRUE(opened.ok()) << opened.error();
         canvas = testing_support::makeCanvas();
     }
     ~Windowed() {
@@ -259,6 +259,8 @@ TEST(RenderWindowInput, ReturnAndShiftAreGameKeysPressedOnceAndHeldUntilReleased
         {"keypad Enter", SDLK_KP_ENTER, Key::Return},
         {"left Shift", SDLK_LSHIFT, Key::LeftShift},
         {"right Shift", SDLK_RSHIFT, Key::RightShift},
+        {"left Control", SDLK_LCTRL, Key::LeftControl},
+        {"right Control", SDLK_RCTRL, Key::RightControl},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,6 +29,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// A 4 x 4 picture opaque in its left half and all but clear (alpha 0.05) in
+// its right half, top-left pixel row first.
+void halfClearSprite(Object* o, float threshold) {
+    auto t = std::make_shared<Texture>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) t->setPixel(x, y, x < 2 ? Color::white() : Color::white().withAlpha(0.05f));
+    auto* img = o->getComponent<Image>();
+    img->sprite = std::make_shared<Sprite>("half", t);
+    img->alphaHitTestMinimumThreshold = threshold;
+}
+
 Button* button(Object* parent, const char* name, Rect r, int* clicks) {
     Object* o = box(parent, name, r);
     auto* b = o->addComponent<Button>();
@@ -123,6 +134,16 @@ TEST(UiEvents, HitTestingFindsTheTopMostGraphicThatCatchesTouches) {
          {25, 25}, "above"},
         {"below a canvas of higher order", [](Ui&, Object*) { box(makeCanvas("over", 1), "over", {0, 0, 200, 200}); },
          {100, 100}, "over"},
+        {"the opaque part of a picture hit only where it shows", [](Ui&, Object* a) { halfClearSprite(a, 0.1f); },
+         {50, 100}, "above"},
+        {"its nearly clear part lets the touch through", [](Ui&, Object* a) { halfClearSprite(a, 0.1f); },
+         {150, 100}, "below"},
+        {"a threshold below the clear part's alpha catches it", [](Ui&, Object* a) { halfClearSprite(a, 0.04f); },
+         {150, 100}, "above"},
+        {"no threshold: the whole picture catches", [](Ui&, Object* a) { halfClearSprite(a, 0); }, {150, 100},
+         "above"},
+        {"a threshold without a picture catches everywhere",
+         [](Ui&, Object* a) { a->getComponent<Image>()->alphaHitTestMinimumThreshold = 0.5f; }, {150, 100}, "above"},
         {"outside everything", [](Ui&, Object*) {}, {500, 500}, "none"},
     };
     for (const Case& c : cases) {

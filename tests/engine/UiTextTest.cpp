@@ -73,6 +73,27 @@ TEST(UiText, RichTextRunsFollowNestedTagsAndLeaveBrokenTagsAsText) {
     EXPECT_EQ(parseRichText("<b>x</b>", 20, false, false, false)[0].text, "<b>x</b>") << "rich text off";
 }
 
+TEST(UiText, EscapedTextShowsItsTagsAsWrittenInsideMarkup) {
+    struct Case {
+        const char* typed;
+    };
+    const Case cases[] = {{"<b>王</b>"}, {"</color></size>林"}, {"<size=200>"}, {"<noparse>x</noparse>"}, {"a<"}, {"<<b>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string shown = "<size=35><color=#DE0C80>" + escapeRichText(c.typed) + "</color></size>!";
+        const auto runs = parseRichText(shown, 20, false, false);
+        ASSERT_EQ(runs.size(), 2u);
+        EXPECT_EQ(runs[0].text, c.typed);
+        EXPECT_FLOAT_EQ(runs[0].size, 35);
+        EXPECT_FALSE(runs[0].bold);
+        EXPECT_EQ(runs[1].text, "!") << "the surrounding markup still closes";
+        EXPECT_FLOAT_EQ(runs[1].size, 20);
+        EXPECT_EQ(stripRichText(escapeRichText(c.typed)), c.typed);
+    }
+    EXPECT_EQ(escapeRichText("林小美"), "林小美");
+    EXPECT_EQ(parseRichText("<noparse>x", 20, false, false)[0].text, "<noparse>x") << "an unclosed noparse is text";
+}
+
 TEST(UiText, ColoursReadHexWithOptionalAlphaAndNames) {
     EXPECT_EQ(parseColor("#FF000080"), Color::rgb8(255, 0, 0, 128));
     EXPECT_EQ(parseColor("#0000ff"), Color::rgb8(0, 0, 255));

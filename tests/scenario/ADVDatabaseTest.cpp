@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "scenario/ADVDatabase.h"
 #include "server/ServerResCache.h"
+#include "server/StepClock.h"
 #include "server/fake_player.h"
 #include "tests/support/Harness.h"
 

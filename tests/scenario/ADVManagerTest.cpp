@@ -18,7 +18,7 @@ TEST(ADVManager, IsMadeOnceUnderTheHomeScenesMiddleLayerAndHidesWithoutDisposing
     StoryStage s({{std::to_string(kChapter), twoBlocks()}});
     ADVManager* page = s.page.get();
     EXPECT_EQ(ADVManager::instance(), page);
-    EXPECT_EQ(page->object().parent(), MyPageMode::mid_UI().get());
+    EXPECT_EQ(page->object().parent(), s.neighbours.home->mid.get());
     EXPECT_FALSE(s.shown(&page->object())) << "made hidden";
     EXPECT_EQ(page->interpreter->gameEvent.get(), page->gameEvent.get());
 
@@ -68,13 +68,3 @@ TEST(ADVManager, ANewEngineStartsWithoutAPageAndWithTheSkipQuestionsUnasked) {
     EXPECT_TRUE(log.contains("Adventure"));
 }
 
-TEST(ADVManager, TheHomePagesOwnStartReachesTheStoryPageThroughItsHook) {
-    StoryStage s({{std::to_string(kChapter), twoBlocks()}});
-    MyPageMode::hooks().goAdventure = [](int chapterID, const std::string& label) {
-        if (ADVManager* page = ADVManager::instance()) page->Show(chapterID, label);
-    };
-    MyPageMode::GetInstance()->GoAdventure(kChapter, "mid");
-    EXPECT_TRUE(s.in->isRunning);
-    EXPECT_EQ(s.in->scenarioBlockIndex, 1);
-    EXPECT_EQ(s.played(), std::vector<std::string>{"ui se_01"});
-}

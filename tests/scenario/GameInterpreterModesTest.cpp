@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "scenario/TutorialManager.h"
+#include "scenario/TutorialStates.h"
+#include "scenario/templates/TutorialTemplates.h"
 #include "tests/scenario/StoryPageFixture.h"
 
 using namespace story_test;
@@ -231,4 +234,115 @@ TEST(GameInterpreterModes, AnEvidenceBoxOpenedFromTheFooterIsReadOnlyAndPausesTh
     s.in->ChangeEvidence(0);
     EXPECT_FALSE(s.shown(&s.in->eviMode->object()));
     EXPECT_FALSE(s.in->pauseFlag);
+}
+
+TEST(GameInterpreterModes, TheAnswersStandAroundTheMiddleAndANewQuestionRemovesTheAnswersStillShown) {
+    struct Case {
+        int answers;
+        std::vector<float> ys;  // in answer heights
+        double tappableAfter;   // seconds after the first is shown
+    };
+    const Case cases[] = {
+        {1, {-0.5f}, 1.0},
+        {2, {1, 0}, 1.2},
+        {4, {2, 1, 0, -1}, 1.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers);
+        StoryStage s({{std::to_string(kChapter), chapter(Json::array({{{"StartTalk", "[1]問"}}}))}});
+        s.start(kChapter);
+        std::vector<DataADVChoice> first(3, DataADVChoice{"舊", 0, "old"});
+        s.in->ShowADVChoice(first);
+        s.stepSeconds(0.3);
+        ADVChoiceManager* list = ADVChoiceManager::existing();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->choicesList.size(), 2u);
+        std::vector<eng::Handle<PrefabADVChoice>> old(list->choicesList.begin(), list->choicesList.end());
+
+        std::vector<DataADVChoice> second;
+        for (int i = 0; i < c.answers; ++i) second.push_back({"新" + std::to_string(i), i, "new"});
+        s.in->ShowADVChoice(second);
+        s.step();
+        for (const auto& answer : old) EXPECT_FALSE(answer) << "the first question's answers are gone";
+        const double shown = 1 / 60.0;
+        s.stepSeconds(c.tappableAfter - shown - 0.05);
+        ASSERT_EQ(list->choicesList.size(), size_t(c.answers)) << "the third old answer never came";
+        EXPECT_FALSE(list->choicesList.back()->button->interactable);
+        s.stepSeconds(0.1);
+        const float h = list->answerHeight;
+        for (int i = 0; i < c.answers; ++i) {
+            EXPECT_TRUE(list->choicesList[size_t(i)]->button->interactable);
+            EXPECT_FLOAT_EQ(list->choicesList[size_t(i)]->object().localPosition().y, c.ys[size_t(i)] * h);
+            EXPECT_EQ(list->choicesList[size_t(i)]->textContent->text, "新" + std::to_string(i));
+        }
+        EXPECT_EQ(list->object().findDescendant("choice0") ? 1 : 0, 1);
+    }
+}
+
+TEST(GameInterpreterModes, TheChatOpenedFromTheFooterRemovesTheAnswersAndTheQuestionIsAskedAgainAfterIt) {
+    StoryStage s({{std::to_string(kChapter),
+                   chapter(Json::array({
+                       {{"SetModeDataNames", {{"ttDataName", "chat01.chat"}}},
+                        {"StartTalk", "[1]怎麼辦"},
+                        {"ShowChoice",
+                         {{{"text", "一"}, {"score", 0}, {"jumpLabel", "one"}},
+                          {{"text", "二"}, {"score", 0}, {"jumpLabel", "two"}}}}},
+                       {{"Label", "one"}, {"StartTalk", "一"}},
+                       {{"Label", "two"}, {"StartTalk", "二"}},
+                   }))}});
+    s.start(kChapter);
+    ASSERT_TRUE(s.typeOut());
+    s.stepSeconds(1.5);
+    ADVChoiceManager* list = ADVChoiceManager::existing();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->choicesList.size(), 2u);
+
+    s.in->OpenFindFriend();
+    EXPECT_EQ(s.modes.count("FindFriend.Setup sns01 review"), 0) << "the chapter names no timeline";
+    s.in->OpenTalkTime();
+    EXPECT_EQ(s.modes.calls.back(), "TalkTime.Setup chat01 review");
+    EXPECT_TRUE(s.in->pauseFlag);
+    EXPECT_FALSE(s.shown(&list->object()));
+    EXPECT_TRUE(list->choicesList.empty());
+    EXPECT_FALSE(s.message().isBusy());
+    s.step(30);
+    EXPECT_EQ(s.in->scenarioBlockIndex, 0);
+
+    // The chat's own exit.
+    s.in->ttMode->object().setActive(false);
+    s.in->CloseTalkTime();
+    EXPECT_EQ(s.in->gameMode, "ADV");
+    EXPECT_FALSE(s.in->pauseFlag);
+    ASSERT_TRUE(s.h.stepUntil([&] { return s.message().isBusy(); }, 30)) << "the block starts again";
+    ASSERT_TRUE(s.typeOut());
+    s.stepSeconds(1.5);
+    EXPECT_EQ(s.in->gameMode, GameInterpreter::kChoiceMode);
+    EXPECT_EQ(list->choicesList.size(), 2u) << "the question is asked again";
+    EXPECT_TRUE(s.shown(&list->object()));
+}
+
+TEST(GameInterpreterModes, TheProloguesFirstTimelineEndsWithTheEvidenceBoxsCoachMarksWhichItsOpeningCloses) {
+    StoryStage s({{"10000902", chapter(Json::array({
+                                  {{"SetModeDataNames", {{"ffDataName", "sns01.sns"}, {"eviDataName", "evi01.evidence"}}},
+                                   {"StartTalk", "[1]看看"},
+                                   {"GameMode", "FindFriend"}},
+                                  {{"StartTalk", "[1]之後"}},
+                              }))}});
+    registerTutorialTemplates(s.engine().service<eng::Templates>());
+    s.start(10000902);
+    ASSERT_TRUE(s.typeOut());
+    s.step();
+    ASSERT_EQ(s.in->gameMode, "FindFriend");
+    s.in->ffMode->object().setActive(false);
+    s.in->CloseFindFriend();
+    s.in->startRoutine(s.in->EndFindFriendMode());
+    s.step(14);
+    EXPECT_TRUE(TutorialManager::IsShown()) << "the help of the evidence box";
+    EXPECT_EQ(TutorialStates::current().evidence1, 1);
+
+    TutorialManager::existing()->BtnOK();
+    EXPECT_TRUE(TutorialManager::IsShown()) << "the pointing hand and the mask";
+    s.in->ChangeEvidence(1);
+    EXPECT_FALSE(TutorialManager::IsShown()) << "opening the box closes the coach marks";
+    EXPECT_EQ(TutorialStates::current().evidence1, 2);
 }

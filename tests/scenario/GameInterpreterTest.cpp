@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "shell/neighbours/Lovepart_GaugeManager.h"
+#include "engine/core/Roles.h"
+#include "scenario/roles/LoveGauge.h"
 #include "tests/scenario/StoryPageFixture.h"
 
 using namespace story_test;
@@ -289,6 +290,38 @@ TEST(GameInterpreterBacklog, LogsEachMessageBlockOnceExceptBareNarration) {
     EXPECT_EQ(s.backlog().nowNums.size(), 3u);
 }
 
+TEST(GameInterpreterBacklog, AJumpBackFromAFadingBlockThatPlannedALabelReplaysTheEarlierBlockInFull) {
+    OneChapter s(Json::array({
+        {{"StartTalk", "[1]一"}},
+        {{"StartTalk", "[1]二"}, {"JumpLabelWait", "far"}, {"ScreenFadeOut", "FADE_OUT"}},
+        {{"StartTalk", "[1]三"}},
+        {{"Label", "far"}, {"StartTalk", "[1]遠"}},
+    }));
+    s.start(kChapter);
+    ASSERT_TRUE(s.typeOut());
+    s.stepSeconds(0.3);
+    s.touchAndStep();
+    ASSERT_TRUE(s.typeOut());
+    s.step(30);
+    ASSERT_EQ(s.in->scenarioBlockIndex, 1);
+    ASSERT_TRUE(s.screen().isFading()) << "half way through the block's fade out";
+    ASSERT_GT(s.in->wait, 0.f);
+
+    s.in->OpenLog();
+    s.backlog().pageBack();
+    s.in->WarpLog();
+    EXPECT_FALSE(s.in->labelPlan) << "the label belonged to the block left";
+    EXPECT_FALSE(s.screen().isFading());
+    EXPECT_EQ(s.screen().screenImage->color.a, 0.f) << "the replayed block is not blacked out";
+    s.step();
+    EXPECT_TRUE(s.message().isBusy()) << "block 0 types again at once, not after the fade's wait";
+    ASSERT_TRUE(s.typeOut());
+    EXPECT_NE(s.typed().find("一"), std::string::npos);
+    s.stepSeconds(0.3);
+    s.touchAndStep();
+    EXPECT_EQ(s.in->scenarioBlockIndex, 1) << "the story goes on with the next block, not at the planned label";
+}
+
 TEST(GameInterpreterBacklog, TheBackKeyClosesTheBacklogWithTheCancelSound) {
     OneChapter s(Json::array({{{"StartTalk", "[1]一"}}, {{"StartTalk", "[1]二"}}}));
     s.start(kChapter);
@@ -438,37 +471,49 @@ TEST(GameInterpreter, TheLoveGaugeShowsOnlyAtTheFirstChapterOfALovePartStartedWi
         {"an episode the table lacks", startOf(101, 8, 10108001), 1, "", 2, false},
     };
     testing_support::Harness h;
+    testing_support::ScriptedNeighbours neighbours(h.engine());
+    neighbours.home->setTable(101, loveTable());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoryStage::setUser(c.tutorialProgress);
-        MyPageMode::ClearStoryTables();
-        MyPageMode::AddStoryTable(101, loveTable());
         const ResStoryStartData* start = c.start ? &*c.start : nullptr;
         EXPECT_EQ(GameInterpreter::NeedLovepartGauge(start, c.label, c.storyType), c.shows);
     }
 }
 
+namespace {
+
+// A love gauge that shows itself with the score it was given.
+class ProbeGauge final : public LoveGauge {
+public:
+    ENG_COMPONENT(ProbeGauge)
+    int score = -1;
+    void Show(int s) override {
+        score = s;
+        object().setActive(true);
+    }
+};
+
+}  // namespace
+
 TEST(GameInterpreter, ALoveChapterAtThePartsStartShowsTheGaugeWithTheScoreAndStopsAutoAndSkip) {
     StoryStage s({{"10102001", chapter(Json::array({{{"StartTalk", "x"}}}))}});
-    s.engine().service<eng::Templates>().add(Lovepart_GaugeManager::kTemplate, [](Object& parent) {
-        Object* o = Object::create("gauge", &parent);
-        o->addComponent<eng::RectTransform>();
-        o->addComponent<Lovepart_GaugeManager>();
-        o->setActive(false);
-        return o;
-    });
-    MyPageMode::ClearStoryTables();
-    MyPageMode::AddStoryTable(100, Json{{"type", "Base"}, {"episodes", Json::array()}});
-    MyPageMode::AddStoryTable(101, loveTable());
+    Object* gaugeObject = Object::create("gauge");
+    gaugeObject->addComponent<eng::RectTransform>();
+    const eng::Handle<ProbeGauge> probe(gaugeObject->addComponent<ProbeGauge>());
+    gaugeObject->setActive(false);
+    eng::installRole<LoveGauge>(s.engine(), [probe] { return probe.get(); });
+    s.neighbours.home->setTable(100, Json{{"type", "Base"}, {"episodes", Json::array()}});
+    s.neighbours.home->setTable(101, loveTable());
     ServerResCache::StoryStartData() = std::make_shared<ResStoryStartData>(startOf(101, 2, 10102001));
     s.in->ChangeAutoMode(1);
     s.in->ChangeForwardMode(1);
     s.start(10102001);
     EXPECT_EQ(s.ev->storyType, 1);
-    Lovepart_GaugeManager* gauge = Lovepart_GaugeManager::instance();
+    ProbeGauge* gauge = probe.get();
     ASSERT_TRUE(gauge);
     EXPECT_TRUE(s.shown(&gauge->object()));
-    EXPECT_TRUE(s.log.has("love gauge: 7"));
+    EXPECT_EQ(gauge->score, 7);
     EXPECT_FALSE(s.in->autoMode);
     EXPECT_FALSE(s.in->forwardMode);
     // The page's reset hides the gauge.
@@ -488,4 +533,30 @@ TEST(GameInterpreter, BannersAreNumberedFromZeroInEveryChapter) {
     EXPECT_EQ((*s.in->advData->scenario)[1].NoteIndex, 1);
     EXPECT_TRUE(s.shown(s.ev->notes[0].get())) << "the second chapter's first banner shows";
     EXPECT_EQ(s.ev->notes[1]->findChild("panel/text")->getComponent<eng::Text>()->text, "您有新訊息");
+}
+
+TEST(GameInterpreter, TheDebugHookTogglesSkipOnEitherControlKey) {
+    OneChapter s(Json::array({{{"StartTalk", "x"}}}));
+    s.start(kChapter);
+    eng::Input& input = s.h.engine().service<eng::Input>();
+    const bool before = s.in->forwardMode;
+    s.in->UpdateDebugMode();
+    EXPECT_EQ(s.in->forwardMode, before) << "no key, no change";
+    for (const eng::Key key : {eng::Key::LeftControl, eng::Key::RightControl}) {
+        input.pressKey(key);
+        s.step();
+        s.in->UpdateDebugMode();
+        EXPECT_EQ(s.in->forwardMode, !before);
+        s.step();
+        s.in->UpdateDebugMode();
+        EXPECT_EQ(s.in->forwardMode, !before) << "a held key toggles once";
+        input.releaseKey(key);
+        s.step();
+        input.pressKey(key);
+        s.step();
+        s.in->UpdateDebugMode();
+        EXPECT_EQ(s.in->forwardMode, before);
+        input.releaseKey(key);
+        s.step();
+    }
 }

@@ -12,7 +12,7 @@
 #include "scenario/GameInterpreter.h"
 #include "scenario/GameMessage.h"
 #include "scenario/templates/MessageTemplates.h"
-#include "server/fake_player.h"
+#include "server/StepClock.h"
 #include "tests/support/Harness.h"
 
 namespace message_test {

@@ -9,6 +9,7 @@
 #include "engine/ui/FrameAnimation.h"
 #include "scenario/ADVDatabase.h"
 #include "server/ServerResCache.h"
+#include "server/fake_player.h"
 #include "tests/scenario/GameMessageFixture.h"
 
 using namespace message_test;

@@ -6,7 +6,7 @@
 
 #include "scenario/GameBackground.h"
 #include "scenario/GameScreen.h"
-#include "server/fake_player.h"
+#include "server/StepClock.h"
 #include "tests/scenario/StageFixture.h"
 
 using stage_test::StageWorld;

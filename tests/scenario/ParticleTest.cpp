@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/ParticleEmitter.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTypes.h"
 #include "scenario/Particles.h"

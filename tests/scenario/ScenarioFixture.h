@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
+#include "boot/LocalPackageFetcher.h"
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/AssetPackageWriter.h"
 #include "engine/core/Log.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/VectorAnimationPlayer.h"
 #include "engine/ui/FrameAnimation.h"
 #include "engine/ui/Text.h"
+#include "engine/vectoranim/VectorAnimationPlayer.h"
 #include "scenario/AnimeADVuse.h"
 #include "scenario/GameEvent.h"
 #include "tests/scenario/StageFixture.h"

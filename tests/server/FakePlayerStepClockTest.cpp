@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "server/StepClock.h"
 #include "server/fake_player.h"
 #include "tests/support/Harness.h"
 

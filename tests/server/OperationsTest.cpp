@@ -563,6 +563,51 @@ TEST(Operations, TheRealStandinAnswersLoginUserDataAndFlags) {
     EXPECT_EQ(w.dialogs.connectionShows, 0);
 }
 
+// The stand-in's answers to the account operations decode into the client's
+// records, and its refusals reach the callbacks that take a text.
+TEST(Operations, TheRealStandinNamesRenamesAndOpensTheHomePage) {
+    ServerWorld w;
+    Calls calls;
+    auto* api = ServerAPIManager::GetInstance();
+    auto answered = [&](size_t n) { return w.pumpUntil([&] { return calls.got.size() == n; }); };
+    api->Login("pevo", "device-session", calls.textCb());
+    ASSERT_TRUE(answered(1));
+    ASSERT_EQ(ServerResCache::UserData()->tutorialProgress, 0);
+
+    api->TutorialComplete(0, "小美", "林", calls.textCb());
+    ASSERT_TRUE(answered(2));
+    EXPECT_EQ(calls.got[1], "(null)");
+    EXPECT_EQ(ServerResCache::UserData()->tutorialProgress, 1);
+    EXPECT_EQ(ServerResCache::UserData()->lastName, "林");
+
+    api->TutorialComplete(0, "小美", "林", calls.textCb());
+    ASSERT_TRUE(answered(3));
+    EXPECT_EQ(calls.got[2], "(error_wrong_tutorial_id)");
+    EXPECT_EQ(ServerResCache::UserData()->tutorialProgress, 1);
+
+    api->ChangeUserName("GM", "王", calls.textCb());
+    ASSERT_TRUE(answered(4));
+    EXPECT_EQ(calls.got[3], "(error_illegal_user_name)");
+    EXPECT_EQ(ServerResCache::UserData()->firstName, "小美") << "a refusal leaves the cache";
+    api->ChangeUserName("大明", "王", calls.textCb());
+    ASSERT_TRUE(answered(5));
+    EXPECT_EQ(ServerResCache::UserData()->firstName, "大明");
+
+    ServerResCache::HuntData() = std::make_shared<ResGetHuntData>();
+    api->EnterMyPage(calls.plain());
+    ASSERT_TRUE(answered(6));
+    EXPECT_TRUE(ServerResCache::MyPageData());
+    EXPECT_FALSE(ServerResCache::HuntData());
+
+    api->WatchPevoAD("ticket_gacha", calls.plain());
+    api->CustomerSupport("A", "bug", "卡住了", "a@b.invalid", "886-1", calls.plain());
+    ASSERT_TRUE(answered(8));
+    api->TransferAccount("device-session", "bound-login", calls.textCb());
+    ASSERT_TRUE(answered(9));
+    EXPECT_EQ(calls.got[8], "(null)");
+    EXPECT_EQ(w.dialogs.connectionShows, 0);
+}
+
 TEST(Operations, GetInstanceMakesOnePersistentManagerAndANewOneOnceItIsGone) {
     ServerWorld w;
     ServerAPIManager* first = ServerAPIManager::GetInstance();

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "shell/AndroidBackManager.h"
 #include "shell/DialogServiceWiring.h"
+#include "shell/WindowPopupBase.h"
 #include "shell/popUP_manager.h"
 #include "shell/popUP_setting.h"
 #include "shell/templates/DialogTemplates.h"
@@ -62,6 +63,18 @@ struct DialogStage {
 
     eng::Engine& engine() { return h.engine(); }
     popUP_manager& service() { return *popUP_manager::GetInstance(); }
+
+    // A plain feature window of the stock shape, made by name on first use.
+    static constexpr const char* kFeatureWindow = "FeatureWindow";
+    WindowPopupBase* featureWindow() {
+        eng::Templates& templates = engine().service<eng::Templates>();
+        if (!templates.has(kFeatureWindow))
+            templates.add(kFeatureWindow, [](Object& parent) {
+                return buildFeatureWindow(parent, kFeatureWindow, "活動", "內容",
+                                          [](Object& root) { return root.addComponent<WindowPopupBase>(); });
+            });
+        return service().LoadPopupByName<WindowPopupBase>(kFeatureWindow);
+    }
     void step(int frames = 1) { h.step(frames); }
 
     Object* dialog(Kind kind) {

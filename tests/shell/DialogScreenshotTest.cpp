@@ -11,7 +11,6 @@
 #include "server/ServerResCache.h"
 #include "shell/buttonEffect.h"
 #include "shell/loading_manager.h"
-#include "shell/neighbours/WindowPopupHunt.h"
 #include "tests/shell/DialogFixture.h"
 #include "tests/support/Screenshot.h"
 
@@ -88,8 +87,10 @@ TEST(DialogScreenshot, EveryStockDialogShowsItsPanelOverTheShade) {
         {"webview_news", Kind::webView_NEW_popUP, [&] { service.show_webView_NEW_popUp("https://example.test/"); }},
         {"login_nowday", Kind::loginBonusNowDay_popUp, [&] { service.show_loginNowDay_popUp(); }},
         {"login_nextday", Kind::loginBonusNextDay_popUp, [&] { service.show_loginNextDay_popUp(); }},
-        {"login_ads", Kind::loginBonus_ADS_popup, [&] { service.show_loginADS_popUp(3, true, {}); }},
-        {"login_adsask", Kind::loginBonus_ADSASK_popup, [&] { service.show_loginBonus_ADSASK_popup({}, {}); }},
+        // The shapes only: their content is the economy's.
+        {"login_ads", Kind::loginBonus_ADS_popup, [&] { service.checkNull(Kind::loginBonus_ADS_popup)->showOnly(); }},
+        {"login_adsask", Kind::loginBonus_ADSASK_popup,
+         [&] { service.checkNull(Kind::loginBonus_ADSASK_popup)->showOnly(); }},
         {"login_double", Kind::loginBonusDoubleASK_popUp, [&] { service.show_loginBonusDoubleASK_popUp(); }},
         {"get_item", Kind::getItem_popUp,
          [&] {
@@ -122,10 +123,10 @@ TEST(DialogScreenshot, EveryStockDialogShowsItsPanelOverTheShade) {
     }
 
     service.pop_close();
-    auto* hunt = service.LoadPopupByName<WindowPopupHunt>(WindowPopupHunt::kTemplate);
+    WindowPopupBase* hunt = s.featureWindow();
     ASSERT_TRUE(hunt);
     hunt->Show();
-    const eng::Texture frame = s.shot("window_hunt");
+    const eng::Texture frame = s.shot("window_feature");
     EXPECT_TRUE(near(pixelAt(frame, s.panelPoint(&hunt->root->object())), panel));
 }
 

@@ -10,8 +10,6 @@
 #include "engine/ui/Canvas.h"
 #include "server/ServerResCache.h"
 #include "shell/CoroutineQueue.h"
-#include "shell/neighbours/loginBonus_ADS.h"
-#include "shell/neighbours/loginBonus_ADSASK.h"
 #include "tests/shell/DialogFixture.h"
 
 using namespace dialog_test;
@@ -248,70 +246,17 @@ TEST(DialogQueue, AKindItDoesNotShowOnlyWaitsForNoDialog) {
     EXPECT_EQ(s.calls.ran, (std::vector<std::string>{"after"}));
 }
 
-TEST(DialogQueue, TheAdLoginBonusEntryEndsWhenDeclinedOrWhenTheCalendarIsDismissed) {
-    {
-        QueueStage s;
-        s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
-                                    s.worker);
-        s.worker.StartLoop();
-        ASSERT_TRUE(s.shown(Kind::loginBonus_ADSASK_popup));
-        ASSERT_TRUE(s.press(Kind::loginBonus_ADSASK_popup, "NO"));
-        s.step(2);
-        EXPECT_EQ(s.calls.ran, (std::vector<std::string>{"next"}));
-        EXPECT_FALSE(s.shown(Kind::loginBonus_ADSASK_popup));
-    }
-    {
-        // Closing the question declines it too, so the queue never hangs on it.
-        QueueStage s;
-        s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
-                                    s.worker);
-        s.worker.StartLoop();
-        s.pressBack();
-        s.step(2);
-        EXPECT_EQ(s.calls.ran, (std::vector<std::string>{"next"}));
-    }
-    {
-        QueueStage s;
-        auto user = std::make_shared<ResGetUserData>();
-        user->adsLoginBonusCount = 3;
-        ServerResCache::UserData() = user;
-        s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
-                                    s.worker);
-        s.worker.StartLoop();
-        // The advertising layer runs the question's yes once the advertisement was watched.
-        auto* question = s.dialog(Kind::loginBonus_ADSASK_popup)->getComponent<loginBonus_ADSASK>();
-        ASSERT_TRUE(question->yes);
-        question->yes();
-        s.dialog(Kind::loginBonus_ADSASK_popup)->setActive(false);
-
-        Object* calendar = s.dialog(Kind::loginBonus_ADS_popup);
-        ASSERT_TRUE(s.shown(calendar));
-        auto* ads = calendar->getComponent<loginBonus_ADS>();
-        Object* row = ads->stampRow.get();
-        std::vector<bool> stamped;
-        for (size_t i = 0; i < row->childCount(); ++i) stamped.push_back(row->child(i)->activeSelf());
-        EXPECT_EQ(stamped, (std::vector<bool>{true, true, false, false, false, false, false}));
-        Object* got = ads->gotStamp.get();
-        EXPECT_TRUE(got->activeSelf());
-        EXPECT_EQ(got->localPosition(), row->localPosition() + row->child(2)->localPosition()) << "on day 3";
-
-        s.step(30);
-        EXPECT_TRUE(s.calls.ran.empty()) << "the entry waits for the calendar";
-        ASSERT_TRUE(s.press(Kind::loginBonus_ADS_popup, "OK"));
-        s.step(2);
-        EXPECT_EQ(s.calls.ran, (std::vector<std::string>{"next"}));
-    }
-}
-
-TEST(DialogQueue, ACalendarDayOffTheRowIsLoggedAndGetsNoStamp) {
+TEST(DialogService, LoginBonusDialogsWithoutTheirContentAreNotShown) {
     DialogStage s;
-    s.service().show_loginADS_popUp(12, true, {});
-    auto* ads = s.dialog(Kind::loginBonus_ADS_popup)->getComponent<loginBonus_ADS>();
-    EXPECT_TRUE(s.log.contains("day 12 is not on the calendar of 7 days"));
-    EXPECT_FALSE(ads->gotStamp->activeSelf());
-    s.service().show_loginADS_popUp(0, true, {});
-    EXPECT_FALSE(ads->gotStamp->activeSelf());
-    for (size_t i = 0; i < ads->stampRow->childCount(); ++i) EXPECT_FALSE(ads->stampRow->child(i)->activeSelf());
+    bool answered = false;
+    s.service().show_loginBonus_ADSASK_popup([&] { answered = true; }, [&] { answered = true; });
+    EXPECT_TRUE(s.log.contains("carries no question"));
+    EXPECT_FALSE(s.shown(Kind::loginBonus_ADSASK_popup));
+    s.service().show_loginADS_popUp(3, true, {});
+    EXPECT_TRUE(s.log.contains("carries no calendar"));
+    EXPECT_FALSE(s.shown(Kind::loginBonus_ADS_popup));
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(s.service().isPOPing) << "nothing was shown, so nothing is marked open";
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "shell/AndroidBackComp.h"
 #include "shell/buttonEffect.h"
-#include "shell/neighbours/WindowPopupHunt.h"
 #include "tests/shell/DialogFixture.h"
 
 using namespace dialog_test;
@@ -103,7 +102,7 @@ TEST(DialogWindow, ShowPopsInOnTopAndTheBackKeyClosesThroughTheSubclass) {
 TEST(DialogWindow, PopCloseClosesRegisteredWindowsAndLeavesHiddenOnesAlone) {
     WindowStage s;
     ProbeWindow* window = s.probe();
-    auto* hunt = s.service().LoadPopupByName<WindowPopupHunt>(WindowPopupHunt::kTemplate);
+    WindowPopupBase* hunt = s.featureWindow();
     ASSERT_TRUE(hunt);
     window->Show();
     s.service().pop_close();

@@ -3,13 +3,39 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Roles.h"
 #include "engine/ui/EventSystem.h"
-#include "shell/neighbours/OtokoZukanManager.h"
-#include "shell/neighbours/StoryMap_LovepartManager.h"
-#include "shell/neighbours/help_manager.h"
+#include "shell/FileManager.h"
+#include "shell/FooterManager.h"
+#include "shell/roles/CardCollectionPage.h"
+#include "tests/shell/FileManagerFixture.h"
 #include "tests/shell/PageFixture.h"
 
 using namespace page_test;
+
+namespace {
+
+// A collection page as the page switcher opens it.
+class ProbeCollection final : public CardCollectionPage {
+public:
+    ENG_COMPONENT(ProbeCollection)
+    void Show() override {
+        PageManager::SetPage(PageManager::NowPage::Zukan, nullptr);
+        testing_support::endOverlay();
+        object().setActive(true);
+    }
+};
+
+constexpr const char* kCollection = "probeCollection";
+
+// The probe page made from its template on first use, as the card layer's is.
+void installCollection(PageStage& s) {
+    s.pageTemplate<ProbeCollection>(kCollection);
+    eng::installRole<CardCollectionPage>(
+        s.engine(), [] { return PageManager::instance()->LoadPage<ProbeCollection>(kCollection, nullptr); });
+}
+
+}  // namespace
 
 TEST(Footer, ActionSetByThePageRedirectsItsButtonUntilTheFooterIsNextEnabled) {
     PageStage s;
@@ -22,15 +48,14 @@ TEST(Footer, ActionSetByThePageRedirectsItsButtonUntilTheFooterIsNextEnabled) {
     ASSERT_TRUE(s.tap("footer_storyMap"));
     ASSERT_TRUE(s.tap("footer_storyMap"));
     EXPECT_EQ(redirected, 2) << "the action lasts while the footer stays shown";
-    EXPECT_EQ(MyPageMode::instance(), nullptr) << "the home controller's story map was not asked for";
+    EXPECT_EQ(s.neighbours.log->count("goStoryMap"), 0) << "the home page's story map was not asked for";
 
     bars.footer->object().setActive(false);
     bars.footer->object().setActive(true);
     EXPECT_FALSE(bars.footer->HaveCall(foot_controller::kStoryMap));
     ASSERT_TRUE(s.tap("footer_storyMap"));
     EXPECT_EQ(redirected, 2);
-    EXPECT_NE(MyPageMode::instance(), nullptr) << "back to the default: the home controller's story map";
-    EXPECT_TRUE(s.log.contains("找不到prefab：storyMap"));
+    EXPECT_EQ(s.neighbours.log->count("goStoryMap"), 1) << "back to the default: the home page's story map";
 }
 
 TEST(Footer, IndexesOutsideTheFiveButtonsAreRefused) {
@@ -64,12 +89,12 @@ TEST(Footer, AnActionMayReplaceItselfWhileItRuns) {
 
 TEST(Footer, ScriptedTapOnTheCollectionButtonOpensTheCollectionPage) {
     PageStage s;
-    s.pageTemplate<OtokoZukanManager>(OtokoZukanManager::kTemplate);
+    installCollection(s);
     s.bars();
     s.step();
     eng::scriptedTap(s.engine(), *s.find("footer_zukan"));
     s.step(2);
-    OtokoZukanManager* zukan = OtokoZukanManager::existing();
+    CardCollectionPage* zukan = eng::existingRole<CardCollectionPage>();
     ASSERT_NE(zukan, nullptr) << "the default of button 3 opens the collection";
     EXPECT_TRUE(zukan->isActive());
     EXPECT_EQ(PageManager::nowPage(), Page::Zukan);
@@ -82,16 +107,20 @@ TEST(Footer, TapsOnEachButtonRunItsDefault) {
         const char* button;
         std::function<bool(PageStage&)> ran;
     };
+    auto asked = [](const char* call) {
+        return [call](PageStage& s) { return s.neighbours.calls() == std::vector<std::string>{call}; };
+    };
     const std::vector<Case> cases = {
-        {"footer_home", [](PageStage& s) { return s.log.contains("home page: its reset and load sequence"); }},
-        {"footer_storyMap", [](PageStage&) { return MyPageMode::instance() != nullptr; }},
-        {"footer_appealTime", [](PageStage& s) { return s.log.contains("找不到prefab：appealTime"); }},
-        {"footer_zukan", [](PageStage& s) { return s.log.contains("找不到prefab：OtokoZukan"); }},
-        {"footer_help", [](PageStage&) { return help_manager::instance() != nullptr; }},
+        {"footer_home", asked("goMyPage")},
+        {"footer_storyMap", asked("goStoryMap")},
+        {"footer_appealTime", asked("goAppealTime")},
+        {"footer_zukan", [](PageStage&) { return PageManager::nowPage() == Page::Zukan; }},
+        {"footer_help", asked("showHelp")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         PageStage s;
+        installCollection(s);
         ServerResCache::MotedoData() = std::make_shared<ResGetMotedoData>();
         ServerResCache::MotedoData()->motedo = 10;
         s.bars();
@@ -121,19 +150,40 @@ TEST(Footer, MiniGameButtonIsPressableOnlyWithCharmPoints) {
     }
 }
 
-TEST(Footer, LoveStoryPageRoutesEveryButtonThroughItsOwnActions) {
+TEST(Footer, WithoutAHomePageTheHomeButtonsOnlyLog) {
     PageStage s;
-    PageStage::loadSeasonOneTables();
-    s.pageTemplate<StoryMap_LovepartManager>(StoryMap_LovepartManager::kTemplate);
-    PageManager::instance()->OpenLovePart(true);
-    StoryMap_LovepartManager* love = StoryMap_LovepartManager::existing();
-    ASSERT_NE(love, nullptr);
-    EXPECT_TRUE(love->isActive());
-    EXPECT_EQ(PageManager::nowPage(), Page::StoryMap_Lovepart);
-    auto* footer = love->object().getComponentInChildren<foot_controller>();
-    for (int i = 0; i < foot_controller::kButtonCount; ++i) EXPECT_TRUE(footer->HaveCall(i)) << i;
+    eng::installRole<HomeNavigation>(s.engine(), {});
+    auto bars = s.bars();
+    for (const char* button : {"footer_home", "footer_storyMap", "footer_appealTime"}) {
+        SCOPED_TRACE(button);
+        s.log.clear();
+        ASSERT_TRUE(s.tap(button));
+        EXPECT_TRUE(s.log.contains("footer: no home page navigation is installed"));
+    }
+    EXPECT_TRUE(s.neighbours.calls().empty());
+}
 
-    ASSERT_TRUE(s.tap("footer_storyMap"));
-    EXPECT_FALSE(love->isActive()) << "the love page's own action leaves it first";
-    EXPECT_NE(MyPageMode::instance(), nullptr);
+TEST(FooterManager, HoldsTheButtonAtlasOnAnObjectThatGoesWithItsScene) {
+    testing_support::Harness h;
+    auto store = std::make_shared<shell_test::FakeLookup>();
+    store->add(shell_test::PackageBuilder("spriteatlas").atlas("button", {{"button_header_status", 0, 0, 8, 8}}));
+    FileManager::SetAssetLookup(store);
+    h.engine().registerScene("MyPage", [](eng::Engine&) {});
+    h.engine().loadScene("MyPage");
+    h.step();
+
+    FooterManager* first = FooterManager::instance();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->object().name(), FooterManager::kObjectName);
+    ASSERT_TRUE(first->spriteAtlas);
+    EXPECT_EQ(FooterManager::instance(), first);
+    EXPECT_FALSE(first->object().persistent());
+    const eng::Handle<FooterManager> firstHandle(first);
+
+    h.engine().loadScene("MyPage");
+    h.step();
+    EXPECT_FALSE(firstHandle.get()) << "the holder went with its scene";
+    FooterManager* second = FooterManager::instance();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->spriteAtlas) << "a new scene gets a new holder with the atlas";
 }

@@ -22,7 +22,7 @@ void runCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PageStage s;
-        PageStage::loadSeasonOneTables();
+        s.loadSeasonOneTables();
         if (c.setUp) c.setUp(s);
         auto bars = s.bars();
         bars.header->RefreshChapter(c.page);
@@ -77,8 +77,8 @@ TEST(HeaderTitle, LoveStoryPageShowsTheEpisodeOfTheLoveSeriesCurrentChapter) {
         {"chapter of a series without a table", Page::StoryMap_Lovepart,
          [](PageStage&) { PageStage::setSeriesChapter(101, 10200001); }, ""},
         {"no tables loaded", Page::StoryMap_Lovepart,
-         [](PageStage&) {
-             MyPageMode::ClearStoryTables();
+         [](PageStage& s) {
+             s.home().tables.clear();
              PageStage::setSeriesChapter(101, 10100001);
          },
          ""},
@@ -88,14 +88,14 @@ TEST(HeaderTitle, LoveStoryPageShowsTheEpisodeOfTheLoveSeriesCurrentChapter) {
 TEST(HeaderTitle, StoryPageShowsPrologueCardStoryOrTheRunningEpisode) {
     using RC = header_controller::RunningChapter;
     runCases({
-        {"prologue by tutorial progress", Page::AdventureGame,
-         [](PageStage&) {
-             PageStage::setUser(1, 1);
+        {"prologue", Page::AdventureGame,
+         [](PageStage& s) {
+             s.home().prologue = true;
              header_controller::SetRunningChapterSource([] { return std::optional<RC>(RC{100, 1, false}); });
          },
          "Murkle Prologue"},
-        {"prologue by the title's flag", Page::AdventureGame,
-         [](PageStage&) { MyPageMode::hooks().isGoPrologue = [] { return true; }; }, "Murkle Prologue"},
+        {"prologue without a story page", Page::AdventureGame, [](PageStage& s) { s.home().prologue = true; },
+         "Murkle Prologue"},
         {"card story", Page::AdventureGame, running(RC{20000000, 0, true}), "Card Story"},
         {"base episode", Page::AdventureGame, running(RC{100, 1, false}), "第一話 說謊的人"},
         {"love episode", Page::AdventureGame, running(RC{101, 1, false}), "林以辰 後日談"},
@@ -123,7 +123,7 @@ TEST(HeaderTitle, NoTitleWithoutThePlayerStatusOrForAValueThatNamesNoPage) {
 
 TEST(HeaderTitle, EpisodeOutsideTheTableIsLoggedNotRead) {
     PageStage s;
-    PageStage::loadSeasonOneTables();
+    s.loadSeasonOneTables();
     header_controller::SetRunningChapterSource(
         [] { return std::optional<header_controller::RunningChapter>({100, 3, false}); });
     auto bars = s.bars();

@@ -6,6 +6,7 @@
 #include "engine/ui/FrameAnimation.h"
 #include "engine/ui/Image.h"
 #include "shell/FileManager.h"
+#include "shell/header_timeDialog.h"
 #include "tests/shell/PageFixture.h"
 
 using namespace page_test;

@@ -24,12 +24,12 @@
 #include "shell/foot_controller.h"
 #include "shell/header_controller.h"
 #include "shell/loading_manager.h"
-#include "shell/neighbours/MyPageMode.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
 #include "tests/shell/FileManagerFixture.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ScriptedRoles.h"
 
 namespace page_test {
 
@@ -43,14 +43,16 @@ inline nlohmann::json storyTable(const std::string& type, const std::vector<std:
     return table;
 }
 
-// A running engine with the loading, dialog and page templates, a home scene
-// with its back and middle layers under a root canvas, the player status
+// A running engine with the loading, dialog and page templates, a scripted
+// home page (and help, shop and status) that records what it is asked, a home
+// scene with its back and middle layers under a root canvas, the player status
 // placed, and a player past the prologue in season 1. Page templates made by
 // pageTemplate() count how often they were built.
 struct PageStage {
     testing_support::Harness h{1.0 / 64};
     shell_test::LogCapture log;
     std::map<std::string, int> built;
+    testing_support::ScriptedNeighbours neighbours{h.engine()};
 
     explicit PageStage(bool withPlayer = true) {
         eng::Templates& t = templates();
@@ -58,7 +60,7 @@ struct PageStage {
         registerDialogTemplates(t);
         registerPageTemplates(t);
         engine().registerScene("Title", [](eng::Engine&) {});
-        engine().registerScene("MyPage", [](eng::Engine&) { buildHomeLayers(); });
+        engine().registerScene("MyPage", [this](eng::Engine&) { buildHomeLayers(); });
         engine().loadScene("MyPage");
         step();
         if (withPlayer) placePlayer();
@@ -70,7 +72,7 @@ struct PageStage {
     void step(int frames = 1) { h.step(frames); }
 
     // What the home page's scene start does: find its layers.
-    static void buildHomeLayers() {
+    void buildHomeLayers() {
         Object* canvas = Object::create("home");
         canvas->addComponent<eng::RectTransform>();
         canvas->addComponent<eng::Canvas>();
@@ -78,9 +80,13 @@ struct PageStage {
             Object* layer = Object::create(name, canvas);
             layer->addComponent<eng::RectTransform>()->stretchToFill();
         }
-        MyPageMode::back_UI() = canvas->findChild("back_UI");
-        MyPageMode::mid_UI() = canvas->findChild("mid_UI");
+        neighbours.home->back = canvas->findChild("back_UI");
+        neighbours.home->mid = canvas->findChild("mid_UI");
     }
+
+    testing_support::ScriptedHome& home() { return *neighbours.home; }
+    eng::Object* midLayer() { return home().mid.get(); }
+    eng::Object* backLayer() { return home().back.get(); }
 
     static void placePlayer() { Object::create("player")->addComponent<fake_player>(); }
 
@@ -111,11 +117,14 @@ struct PageStage {
         records->SetSeriesRecord(r);
     }
 
-    // Season 1's base table (100) and love table (101), loaded as the home page would.
-    static void loadSeasonOneTables() {
-        MyPageMode::ClearStoryTables();
-        MyPageMode::AddStoryTable(100, storyTable("Base", {"序章", "第一話 說謊的人", "第二話 雨夜"}));
-        MyPageMode::AddStoryTable(101, storyTable("Love", {"林以辰", "林以辰 後日談"}));
+    // Season 1's base table (100) and love table (101).
+    static nlohmann::json seasonOneBase() { return storyTable("Base", {"序章", "第一話 說謊的人", "第二話 雨夜"}); }
+    static nlohmann::json seasonOneLove() { return storyTable("Love", {"林以辰", "林以辰 後日談"}); }
+    // Those tables, as the scripted home page's.
+    void loadSeasonOneTables() {
+        home().tables.clear();
+        home().setTable(100, seasonOneBase());
+        home().setTable(101, seasonOneLove());
     }
 
     // A page template of kind T: a full page with its own header and footer,

@@ -3,14 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Roles.h"
 #include "engine/ui/Image.h"
 #include "shell/fade_controller.h"
 #include "shell/popUP_manager.h"
-#include "shell/neighbours/Event_Mypage.h"
-#include "shell/neighbours/OtokoZukanManager.h"
-#include "shell/neighbours/StoryMap_LovepartManager.h"
-#include "shell/neighbours/appealTime_manager.h"
-#include "shell/neighbours/storyMap_manager.h"
+#include "shell/roles/CardCollectionPage.h"
+#include "shell/roles/LoveStoryPage.h"
 #include "tests/shell/PageFixture.h"
 
 using namespace page_test;
@@ -28,36 +26,50 @@ public:
     }
 };
 
+// An event home page as the page switcher opens it: the actions around
+// showing itself, then the overlay ended.
+class EventProbePage final : public PageBase {
+public:
+    ENG_COMPONENT(EventProbePage)
+    void Open(Action before, Action after) override {
+        if (before) before();
+        object().setActive(true);
+        if (after) after();
+        testing_support::endOverlay();
+    }
+    void Close(Action, Action) override { object().setActive(false); }
+};
+
 }  // namespace
 
 TEST(PageLoad, MakesThePageOnceAndReusesItUnderTheGivenLayer) {
     PageStage s;
     s.pageTemplate<ProbePage>("probe");
     PageManager* pages = PageManager::instance();
-    ProbePage* first = pages->LoadPage<ProbePage>("probe", MyPageMode::mid_UI().get());
+    ProbePage* first = pages->LoadPage<ProbePage>("probe", s.midLayer());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->object().parent(), MyPageMode::mid_UI().get());
+    EXPECT_EQ(first->object().parent(), s.midLayer());
     EXPECT_FALSE(first->isActive()) << "made as the template has it, not opened";
     s.step();
-    EXPECT_EQ(pages->LoadPage<ProbePage>("probe", MyPageMode::back_UI().get()), first);
+    EXPECT_EQ(pages->LoadPage<ProbePage>("probe", s.backLayer()), first);
     EXPECT_EQ(s.built["probe"], 1);
-    EXPECT_EQ(first->object().parent(), MyPageMode::mid_UI().get()) << "a kept page stays where it was made";
+    EXPECT_EQ(first->object().parent(), s.midLayer()) << "a kept page stays where it was made";
 }
 
 TEST(PageLoad, PageThatWentWithTheSceneIsMadeAgainAfterTheSceneReloads) {
     PageStage s;
     s.pageTemplate<ProbePage>("probe");
     PageManager* pages = PageManager::instance();
-    eng::Handle<ProbePage> first = pages->LoadPage<ProbePage>("probe", MyPageMode::mid_UI().get());
+    eng::Handle<ProbePage> first = pages->LoadPage<ProbePage>("probe", s.midLayer());
     ASSERT_TRUE(first);
     s.engine().loadScene("MyPage");
     s.step();
     EXPECT_FALSE(first) << "the page went with the scene";
     EXPECT_EQ(PageManager::instance(), pages) << "the switcher outlives the scene";
-    ProbePage* again = pages->LoadPage<ProbePage>("probe", MyPageMode::mid_UI().get());
+    ProbePage* again = pages->LoadPage<ProbePage>("probe", s.midLayer());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(s.built["probe"], 2);
-    EXPECT_EQ(again->object().parent(), MyPageMode::mid_UI().get());
+    EXPECT_EQ(again->object().parent(), s.midLayer());
     EXPECT_EQ(pages->pages.size(), 1u);
 }
 
@@ -69,10 +81,7 @@ TEST(PageLoad, GivesNothingDuringThePrologueForAMissingTemplateOrTheWrongKind) {
         const char* logged;
     };
     const std::vector<Case> cases = {
-        {"prologue", [](PageStage&) { PageStage::setUser(1, 1); }, "probe", nullptr},
-        {"title's prologue flag", [](PageStage&) { MyPageMode::hooks().isGoPrologue = [] { return true; }; },
-         "probe", nullptr},
-        {"no player record", [](PageStage&) { ServerResCache::UserData().reset(); }, "probe", nullptr},
+        {"prologue", [](PageStage& s) { s.home().prologue = true; }, "probe", nullptr},
         {"missing template", {}, "nowhere", "找不到prefab：nowhere"},
         {"another kind of page", {}, "storyPage", "has no component of the kind asked for"},
     };
@@ -80,15 +89,15 @@ TEST(PageLoad, GivesNothingDuringThePrologueForAMissingTemplateOrTheWrongKind) {
         SCOPED_TRACE(c.name);
         PageStage s;
         s.pageTemplate<ProbePage>("probe");
-        s.pageTemplate<storyMap_manager>("storyPage");
+        s.pageTemplate<EventProbePage>("storyPage");
         if (c.setUp) c.setUp(s);
-        EXPECT_EQ(PageManager::instance()->LoadPage<ProbePage>(c.templateName, MyPageMode::mid_UI().get()), nullptr);
+        EXPECT_EQ(PageManager::instance()->LoadPage<ProbePage>(c.templateName, s.midLayer()), nullptr);
         EXPECT_TRUE(PageManager::instance()->pages.empty());
         if (c.logged) {
             EXPECT_TRUE(s.log.contains(c.logged));
         }
         s.step();
-        EXPECT_EQ(MyPageMode::mid_UI()->childCount(), 0u) << "nothing is left behind";
+        EXPECT_EQ(s.midLayer()->childCount(), 0u) << "nothing is left behind";
     }
 }
 
@@ -102,15 +111,14 @@ TEST(PageSwitch, ChangePageShowsTheOverlayAndRunsTheActionInTheSameCall) {
 
 TEST(PageSwitch, OpeningTheEventHomePageTwiceMakesItOnceAndOpensItEachTime) {
     PageStage s;
-    s.pageTemplate<Event_Mypage>(PageManager::kEventMypageTemplate);
+    s.pageTemplate<EventProbePage>(PageManager::kEventMypageTemplate);
     std::vector<std::string> order;
     PageManager* pages = PageManager::instance();
     pages->OpenEvMypage([&] { order.push_back("before"); }, [&] { order.push_back("after"); });
-    auto* page = pages->LoadPage<Event_Mypage>(PageManager::kEventMypageTemplate, nullptr);
+    auto* page = pages->LoadPage<EventProbePage>(PageManager::kEventMypageTemplate, nullptr);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->object().parent(), MyPageMode::back_UI().get());
+    EXPECT_EQ(page->object().parent(), s.backLayer());
     EXPECT_TRUE(page->isActive());
-    EXPECT_EQ(PageManager::pageState(), PageManager::PageState::Event);
     EXPECT_EQ(order, (std::vector<std::string>{"before", "after"}));
     s.step(2);
     EXPECT_FALSE(PageStage::loading());
@@ -118,16 +126,16 @@ TEST(PageSwitch, OpeningTheEventHomePageTwiceMakesItOnceAndOpensItEachTime) {
     page->Close({}, {});
     pages->OpenEvMypage([&] { order.push_back("before"); }, {});
     EXPECT_EQ(s.built[PageManager::kEventMypageTemplate], 1);
-    EXPECT_EQ(pages->LoadPage<Event_Mypage>(PageManager::kEventMypageTemplate, nullptr), page);
+    EXPECT_EQ(pages->LoadPage<EventProbePage>(PageManager::kEventMypageTemplate, nullptr), page);
     EXPECT_TRUE(page->isActive()) << "the same page opened again";
     EXPECT_EQ(order.size(), 3u);
 }
 
 TEST(PageSwitch, EventHomePageThatCannotBeMadeLeavesNoOverlayOrBlock) {
     PageStage s;
-    s.pageTemplate<Event_Mypage>(PageManager::kEventMypageTemplate);
-    s.templates().instantiate(kFadeTemplate, MyPageMode::back_UI().get());
-    PageStage::setUser(1, 1);
+    s.pageTemplate<EventProbePage>(PageManager::kEventMypageTemplate);
+    s.templates().instantiate(kFadeTemplate, s.backLayer());
+    s.home().prologue = true;
     loading_manager::GetInstance()->startLoading(false, 0);
     fade_controller::blockScreen(true);
     bool opened = false;
@@ -141,64 +149,41 @@ TEST(PageSwitch, EventHomePageThatCannotBeMadeLeavesNoOverlayOrBlock) {
 TEST(PageSwitch, OpenersOfPagesThatCannotBeHadEndTheOverlay) {
     struct Case {
         const char* name;
+        std::function<void(eng::Engine&)> install;
         std::function<void()> open;
     };
+    auto nothing = [](auto* none) { return [none] { return none; }; };
     const std::vector<Case> cases = {
-        {"collection", [] { PageManager::instance()->OpenZukan(); }},
-        {"love story", [] { PageManager::instance()->OpenLovePart(false); }},
-        {"help", [] { PageManager::instance()->OpenHelp(); }},
-        {"shop", [] { PageManager::instance()->OpenShop(); }},
+        {"no collection installed", {}, [] { PageManager::instance()->OpenZukan(); }},
+        {"collection refused",
+         [&](eng::Engine& e) {
+             eng::installRole<CardCollectionPage>(e, nothing(static_cast<CardCollectionPage*>(nullptr)));
+         },
+         [] { PageManager::instance()->OpenZukan(); }},
+        {"no love story installed", {}, [] { PageManager::instance()->OpenLovePart(false); }},
+        {"love story refused",
+         [&](eng::Engine& e) { eng::installRole<LoveStoryPage>(e, nothing(static_cast<LoveStoryPage*>(nullptr))); },
+         [] { PageManager::instance()->OpenLovePart(false); }},
+        {"no help page installed", [](eng::Engine& e) { eng::installRole<HelpPage>(e, {}); },
+         [] { PageManager::instance()->OpenHelp(); }},
+        {"no shop installed", [](eng::Engine& e) { eng::installRole<ShopEntry>(e, {}); },
+         [] { PageManager::instance()->OpenShop(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PageStage s;
-        PageStage::setUser(1, 1);
+        if (c.install) c.install(s.engine());
         c.open();
         s.step(2);
         EXPECT_FALSE(PageStage::loading());
     }
 }
 
-TEST(PageSwitch, CollectionPageIsRefusedInThePrologueOnlyUntilItHasBeenMade) {
+TEST(PageSwitch, HelpAndShopAreOpenedBehindTheOverlay) {
     PageStage s;
-    s.pageTemplate<OtokoZukanManager>(OtokoZukanManager::kTemplate);
-    PageStage::setUser(1, 1);
-    EXPECT_EQ(OtokoZukanManager::instance(), nullptr);
-    EXPECT_TRUE(s.log.contains(OtokoZukanManager::kPrologueRefusal));
-    PageStage::setUser(2, 1);
-    OtokoZukanManager* page = OtokoZukanManager::instance();
-    ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(page->isActive()) << "made hidden";
-    EXPECT_EQ(page->object().parent(), popUP_manager::instance()->Canvas_root.get());
-    PageStage::setUser(1, 1);
-    EXPECT_EQ(OtokoZukanManager::instance(), page);
-}
-
-TEST(PageSwitch, OpeningAPageClosesTheOthers) {
-    PageStage s;
-    PageStage::loadSeasonOneTables();
-    s.pageTemplate<appealTime_manager>(MyPageMode::kAppealTimeTemplate);
-    s.pageTemplate<OtokoZukanManager>(OtokoZukanManager::kTemplate);
-    s.pageTemplate<StoryMap_LovepartManager>(StoryMap_LovepartManager::kTemplate);
-    MyPageMode* home = MyPageMode::GetInstance();
-    home->GoAppealTime();
-    appealTime_manager* quiz = home->appealTime_page.get();
-    ASSERT_NE(quiz, nullptr);
-    EXPECT_TRUE(quiz->isActive());
-    EXPECT_EQ(quiz->object().parent(), MyPageMode::mid_UI().get());
-    EXPECT_EQ(PageManager::nowPage(), Page::AppealTime);
-
-    PageManager::instance()->OpenZukan();
-    EXPECT_FALSE(quiz->isActive());
-    ASSERT_NE(OtokoZukanManager::existing(), nullptr);
-    EXPECT_TRUE(OtokoZukanManager::existing()->isActive());
-
-    PageManager::instance()->OpenLovePart(true);
-    EXPECT_FALSE(OtokoZukanManager::existing()->isActive());
-    EXPECT_TRUE(StoryMap_LovepartManager::existing()->isActive());
-
-    MyPageMode::GoMyPage();
-    EXPECT_FALSE(StoryMap_LovepartManager::existing()->isActive());
+    PageManager::instance()->OpenHelp();
+    PageManager::instance()->OpenShop();
+    EXPECT_EQ(s.neighbours.calls(), (std::vector<std::string>{"showHelp", "showShopSelect"}));
     s.step(2);
-    EXPECT_FALSE(PageStage::loading());
+    EXPECT_FALSE(PageStage::loading()) << "each ended the overlay it was opened behind";
 }

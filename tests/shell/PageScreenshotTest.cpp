@@ -35,7 +35,7 @@ struct BarsScreen : PageStage {
 
 TEST(PageScreenshot, HeaderAndFooterShowThePlayerAndTheFiveButtons) {
     BarsScreen s;
-    PageStage::loadSeasonOneTables();
+    s.loadSeasonOneTables();
     PageStage::setCurrentEpisode(2);
     ResGetUserData& user = PageStage::setUser(2, 1);
     user.lastName = "林";
@@ -94,7 +94,7 @@ TEST(PageScreenshot, HeaderAndFooterShowThePlayerAndTheFiveButtons) {
 
 TEST(PageScreenshot, StoryPageTitleFitsAndTheMiniGameButtonDimsWithoutCharmPoints) {
     BarsScreen s;
-    PageStage::loadSeasonOneTables();
+    s.loadSeasonOneTables();
     PageStage::setUser(2, 1).lastName = "王";
     ServerResCache::MotedoData() = std::make_shared<ResGetMotedoData>();
     header_controller::SetRunningChapterSource(

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "server/BuildSettings.h"
 #include "tests/standin/ProtocolClient.h"
+#include "tests/support/Harness.h"
 #include "tools/standin/StandinServer.h"
 
 using namespace standin_test;
 using standin::StandinServer;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -247,5 +251,192 @@ TEST(StandinSettings, DefaultPortComesFromALoopbackGateway) {
         standin::Settings s;
         s.gatewayHost = c.host;
         EXPECT_EQ(s.defaultPort(1), c.port);
+    }
+}
+
+TEST_F(AccountOperations, TheFirstNamingIsTutorialStepZeroAndIsRecordedOnce) {
+    uid = login("pevo", "namer")["result"].get<std::string>();
+    struct Case {
+        const char* name;
+        Json params;
+        int errorCode;
+        const char* result;
+        int progressAfter;
+    };
+    const Case cases[] = {
+        {"a step other than 0", {{"tutorialID", 1}, {"param1", "小美"}, {"param2", "林"}}, -1, "error_wrong_tutorial_id", 0},
+        {"an empty family name", {{"tutorialID", 0}, {"param1", "小美"}, {"param2", ""}}, -1, "error_illegal_user_name", 0},
+        {"a reserved word across the parts", {{"tutorialID", 0}, {"param1", "員"}, {"param2", "管理"}}, -1,
+         "error_illegal_user_name", 0},
+        {"a name too long", {{"tutorialID", 0}, {"param1", "一二三四五六七八九十壹"}, {"param2", "林"}}, -1,
+         "error_illegal_user_name", 0},
+        {"a control character", {{"tutorialID", 0}, {"param1", "小\n美"}, {"param2", "林"}}, -1,
+         "error_illegal_user_name", 0},
+        {"the name", {{"tutorialID", 0}, {"param1", "小美"}, {"param2", "林"}}, 0, "", 1},
+        {"the same step again", {{"tutorialID", 0}, {"param1", "小美"}, {"param2", "林"}}, -1, "error_wrong_tutorial_id", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json answer = call("TutorialComplete", c.params);
+        EXPECT_EQ(answer["errorCode"], c.errorCode);
+        EXPECT_EQ(answer["result"], c.result);
+        if (c.errorCode == 0) {
+            const Json user = recordText(answer["UserData"]);
+            EXPECT_EQ(user["firstName"], "小美");
+            EXPECT_EQ(user["lastName"], "林");
+            EXPECT_EQ(user["tutorialProgress"], 1);
+        } else if (std::string(c.result) == "error_wrong_tutorial_id") {
+            EXPECT_EQ(answer["tutorialProgress"], c.progressAfter) << "the client reads the progress from the refusal";
+        }
+        EXPECT_EQ(recordText(call("GetUserData")["UserData"])["tutorialProgress"], c.progressAfter);
+    }
+}
+
+TEST_F(AccountOperations, ARenameChangesOnlyTheNameAndObeysTheSameRule) {
+    uid = login("pevo", "renamer")["result"].get<std::string>();
+    ASSERT_EQ(call("TutorialComplete", {{"tutorialID", 0}, {"param1", "小美"}, {"param2", "林"}})["errorCode"], 0);
+    EXPECT_EQ(call("ChangeUserName", {{"firstName", "GM"}, {"lastName", "王"}})["result"], "error_illegal_user_name");
+    const Json renamed = call("ChangeUserName", {{"firstName", "大明"}, {"lastName", "王"}});
+    ASSERT_EQ(renamed["errorCode"], 0);
+    const Json user = recordText(renamed["UserData"]);
+    EXPECT_EQ(user["firstName"], "大明");
+    EXPECT_EQ(user["lastName"], "王");
+    EXPECT_EQ(user["tutorialProgress"], 1);
+}
+
+TEST_F(AccountOperations, TransferAccountBindsANewLoginOnlyForTheHolderOfTheOldOne) {
+    const std::string first = login("pevo", "old-login")["result"].get<std::string>();
+    const std::string other = login("pevo", "someone-else")["result"].get<std::string>();
+    uid = first;
+    EXPECT_EQ(call("TransferAccount", {{"oldToken", "someone-else"}, {"newToken", "new-login"}})["result"],
+              "error_wrong_old_token");
+    EXPECT_EQ(call("TransferAccount", {{"oldToken", "old-login"}, {"newToken", "someone-else"}})["result"],
+              "error_account_already_linked");
+    EXPECT_EQ(call("TransferAccount", {{"oldToken", "old-login"}, {"newToken", ""}})["result"], "error_invalid_param");
+    EXPECT_EQ(call("TransferAccount", {{"oldToken", "old-login"}, {"newToken", "new-login"}})["errorCode"], 0);
+    uid.clear();
+    EXPECT_EQ(login("pevo", "new-login")["result"], first);
+    EXPECT_EQ(login("pevo", "old-login")["result"], first);
+    EXPECT_EQ(login("pevo", "someone-else")["result"], other);
+}
+
+TEST_F(AccountOperations, HomeDataHouseAdsAndContactMessages) {
+    uid = login("pevo", "home")["result"].get<std::string>();
+    const Json home = call("EnterMyPage");
+    ASSERT_EQ(home["errorCode"], 0);
+    EXPECT_EQ(keysOf(home["MyPageData"]),
+              (std::set<std::string>{"presentBoxCount", "missionCount", "notifyQueue", "bannerList", "marqueeList"}));
+    EXPECT_FALSE(home.contains("HuntData")) << "no event runs on the stand-in";
+
+    EXPECT_EQ(call("WatchPevoAD", {{"adKey", "ticket_gacha"}})["errorCode"], 0);
+    EXPECT_EQ(call("WatchPevoAD", {{"adKey", "free_coins"}})["result"], "error_invalid_param");
+
+    const Json contact = {{"account", "A1"}, {"title", "bug"}, {"message", "卡住了"}, {"email", "a@b.invalid"},
+                          {"phone", "886-912345678"}};
+    EXPECT_EQ(call("CustomerSupport", contact)["errorCode"], 0);
+    Json empty = contact;
+    empty["message"] = "";
+    EXPECT_EQ(call("CustomerSupport", empty)["result"], "error_invalid_param");
+    const Json kept = server->withPlayers([&](standin::PlayerStore& p) { return p.find(uid)->supportMessages; });
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]["message"], "卡住了");
+
+    uid = "U0";
+    for (const char* op : {"EnterMyPage", "WatchPevoAD", "CustomerSupport", "TransferAccount", "ChangeUserName",
+                           "TutorialComplete"}) {
+        SCOPED_TRACE(op);
+        EXPECT_EQ(call(op)["result"], "error_user_not_found");
+    }
+}
+
+namespace {
+
+// A stand-in keeping its players in a data folder, started and stopped at will.
+struct StoredStandin {
+    testing_support::TempDir dir;
+    const standin::Settings settings = testSettings();
+    std::unique_ptr<StandinServer> server;
+    std::unique_ptr<ProtocolClient> client;
+    ClientSession session;
+    int64_t token = 1;
+
+    fs::path file() const { return dir.path() / StandinServer::kPlayerFile; }
+
+    bool start() {
+        StandinServer::Options options;
+        options.seed = uint64_t(token);
+        options.dataDir = dir.path();
+        server = std::make_unique<StandinServer>(settings, options);
+        const auto bound = server->start();
+        if (!bound) return false;
+        client = std::make_unique<ProtocolClient>(*bound, settings);
+        auto s = client->createSession(token++);
+        if (!s) return false;
+        session = *s;
+        return true;
+    }
+    void stop() {
+        client.reset();
+        server.reset();
+    }
+    Json call(const std::string& operation, Json params) {
+        params["token"] = token++;
+        return client->call(session, operation, params).value_or(Json());
+    }
+    Json login(const std::string& loginToken) {
+        return call("Login", {{"loginType", "pevo"}, {"loginToken", loginToken}, {"deviceType", "Android"},
+                              {"deviceToken", ""}});
+    }
+};
+
+}  // namespace
+
+TEST(PlayerStoreFile, APlayerComesBackAfterTheStandinRestarts) {
+    StoredStandin s;
+    ASSERT_TRUE(s.start());
+    EXPECT_FALSE(fs::exists(s.file())) << "nothing changed yet";
+    const std::string uid = s.login("device-session")["result"].get<std::string>();
+    ASSERT_EQ(s.call("TutorialComplete", {{"UID", uid}, {"tutorialID", 0}, {"param1", "小美"}, {"param2", "林"}})["errorCode"], 0);
+    s.call("SetFlag", {{"UID", uid}, {"flag", "pevo_tutorial"}});
+    s.stop();
+
+    ASSERT_TRUE(fs::exists(s.file()));
+    for (const auto& e : fs::directory_iterator(s.dir.path()))
+        EXPECT_EQ(e.path().filename(), StandinServer::kPlayerFile) << "no temporary file is left behind";
+
+    ASSERT_TRUE(s.start());
+    const Json again = s.login("device-session");
+    EXPECT_EQ(again["result"], uid) << "the same account, not a new player";
+    EXPECT_EQ(again["FlagData"], Json::array({"pevo_tutorial"}));
+    const Json user = Json::parse(again["UserData"].get<std::string>());
+    EXPECT_EQ(user["tutorialProgress"], 1);
+    EXPECT_EQ(user["lastName"], "林");
+    EXPECT_EQ(s.server->withPlayers([](standin::PlayerStore& p) { return p.size(); }), 1u);
+}
+
+TEST(PlayerStoreFile, ADamagedStoreIsKeptAsideAndTheStandinStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"version\": 1, \"players\": ["},
+        {"another version", R"({"version": 2, "players": [], "logins": []})"},
+        {"a field of the wrong type", R"({"version": 1, "players": [{"uid": "U1", "userData": {}, "flags": "x"}], "logins": []})"},
+        {"a login of nobody", R"({"version": 1, "players": [], "logins": [["pevo", "t", "U9"]]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredStandin s;
+        std::ofstream(s.file()) << c.text;
+        ASSERT_TRUE(s.start());
+        EXPECT_EQ(s.server->withPlayers([](standin::PlayerStore& p) { return p.size(); }), 0u);
+        const fs::path aside = s.file().string() + standin::PlayerStore::kDamagedSuffix;
+        ASSERT_TRUE(fs::exists(aside));
+        std::ifstream in(aside);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text) << "kept as it was";
+        s.login("after");
+        EXPECT_TRUE(fs::exists(s.file())) << "a new store is written beside it";
+        s.stop();
     }
 }

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <set>
 
 #include "engine/image/ImageCodec.h"
+#include "engine/util/Files.h"
+#include "engine/video/FilmWriter.h"
 #include "tools/contentbuilder/ContentNames.h"
 
 namespace contentbuilder {
@@ -67,10 +70,6 @@ bool insideFigure(int x, int y, int w, int h) {
 
 void writeLe(std::vector<uint8_t>& b, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
-
-void writeBe32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
 void writeTag(std::vector<uint8_t>& b, const char* tag) {
@@ -138,10 +137,28 @@ eng::Texture makePicture(PictureStyle style, int width, int height, uint32_t fir
     return t;
 }
 
-std::vector<uint8_t> makeToneWav(int hz, int milliseconds) {
-    const int rate = kSoundSampleRate;
+std::vector<int16_t> makeToneSamples(int hz, int milliseconds, int rate) {
     const uint32_t samples = uint32_t(int64_t(rate) * milliseconds / 1000);
     const uint32_t fade = uint32_t(rate * kFadeMilliseconds / 1000);
+    std::vector<int16_t> out(samples, 0);
+    if (hz <= 0) return out;
+    for (uint32_t i = 0; i < samples; ++i) {
+        // A triangle wave from the phase in whole samples: phase runs 0..rate-1 per period.
+        const int64_t phase = (int64_t(i) * hz) % rate;
+        const int64_t tri = phase < rate / 2 ? phase * 4 - rate : 3 * rate - phase * 4;  // -rate..rate
+        int64_t v = tri * kToneAmplitude / rate;
+        const uint32_t fromEnd = samples - 1 - i;
+        const uint32_t edge = std::min(i, fromEnd);
+        if (edge < fade) v = v * int64_t(edge) / int64_t(fade);
+        out[i] = int16_t(v);
+    }
+    return out;
+}
+
+std::vector<uint8_t> makeToneWav(int hz, int milliseconds) {
+    const int rate = kSoundSampleRate;
+    const std::vector<int16_t> tone = makeToneSamples(hz, milliseconds, rate);
+    const uint32_t samples = uint32_t(tone.size());
     std::vector<uint8_t> b;
     b.reserve(44 + samples * 2);
     writeTag(b, "RIFF");
@@ -157,35 +174,65 @@ std::vector<uint8_t> makeToneWav(int hz, int milliseconds) {
     writeLe(b, 16, 2);
     writeTag(b, "data");
     writeLe(b, samples * 2, 4);
-    for (uint32_t i = 0; i < samples; ++i) {
-        int64_t v = 0;
-        if (hz > 0) {
-            // A triangle wave from the phase in whole samples: phase runs 0..rate-1 per period.
-            const int64_t phase = (int64_t(i) * hz) % rate;
-            const int64_t tri = phase < rate / 2 ? phase * 4 - rate : 3 * rate - phase * 4;  // -rate..rate
-            v = tri * kToneAmplitude / rate;
-            const uint32_t fromEnd = samples - 1 - i;
-            const uint32_t edge = std::min(i, fromEnd);
-            if (edge < fade) v = v * int64_t(edge) / int64_t(fade);
-        }
-        writeLe(b, uint32_t(int16_t(v)) & 0xffffu, 2);
-    }
+    for (int16_t v : tone) writeLe(b, uint32_t(uint16_t(v)), 2);
     return b;
 }
 
-std::vector<uint8_t> makePlaceholderFilm(std::string_view label) {
-    std::vector<uint8_t> b;
-    writeBe32(b, 24);
-    writeTag(b, "ftyp");
-    writeTag(b, "isom");
-    writeBe32(b, 0x200);
-    writeTag(b, "isom");
-    writeTag(b, "mp41");
-    const std::string text = "murkle placeholder film: " + std::string(label);
-    writeBe32(b, uint32_t(8 + text.size()));
-    writeTag(b, "free");
-    b.insert(b.end(), text.begin(), text.end());
-    return b;
+eng::Texture makeFilmPicture(const FilmDescription& film, int i, int frameCount) {
+    const int w = film.width, h = film.height;
+    const int den = std::max(1, frameCount - 1);
+    eng::Texture t(w, h);
+    // The colours trade places over the film.
+    const uint32_t top = mix(film.firstRgba, film.secondRgba, i, den) | 0xffu;
+    const uint32_t bottom = mix(film.secondRgba, film.firstRgba, i, den) | 0xffu;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t row = mix(top, bottom, y, std::max(1, h - 1));
+        for (int x = 0; x < w; ++x) put(t, x, y, row);
+    }
+    // A disc crossing from left to right.
+    const int64_t r = std::max(2, w / 8);
+    const int64_t cx = int64_t(w) * 15 / 100 + int64_t(w) * 70 / 100 * i / den, cy = int64_t(h) * 45 / 100;
+    for (int64_t y = std::max<int64_t>(0, cy - r); y <= std::min<int64_t>(h - 1, cy + r); ++y)
+        for (int64_t x = std::max<int64_t>(0, cx - r); x <= std::min<int64_t>(w - 1, cx + r); ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) put(t, int(x), int(y), 0xf4f0e8ffu);
+    // A bar along the bottom that is full at the last picture.
+    const int barTop = h - std::max(2, h / 20) - std::max(2, h / 40), barBottom = h - std::max(2, h / 20);
+    const int margin = std::max(2, w / 12);
+    const int filled = margin + (w - 2 * margin) * (i + 1) / std::max(1, frameCount);
+    for (int y = barTop; y < barBottom; ++y)
+        for (int x = margin; x < w - margin; ++x) put(t, x, y, x < filled ? 0xffffffffu : 0x303038ffu);
+    ++t.revision;
+    return t;
+}
+
+std::vector<uint8_t> makeFilm(const FilmDescription& film, std::string& error) {
+    eng::video::FilmWriter::Spec spec;
+    spec.width = film.width;
+    spec.height = film.height;
+    spec.framesPerSecond = film.fps;
+    spec.sampleRate = film.hz > 0 ? kFilmSampleRate : 0;
+    spec.title = film.label;
+    auto writer = eng::video::FilmWriter::open(spec, error);
+    if (!writer) return {};
+    const int frames = std::max(1, int(int64_t(film.milliseconds) * film.fps / 1000));
+    const std::vector<int16_t> tone = film.hz > 0 ? makeToneSamples(film.hz, film.milliseconds, kFilmSampleRate)
+                                                  : std::vector<int16_t>{};
+    size_t toneAt = 0;
+    for (int i = 0; i < frames; ++i) {
+        if (!writer->addPicture(makeFilmPicture(film, i, frames), error)) return {};
+        if (tone.empty()) continue;
+        // The sound of this picture's time, so the two tracks interleave.
+        const size_t until = std::min(tone.size(), size_t(int64_t(i + 1) * kFilmSampleRate / film.fps));
+        if (until > toneAt &&
+            !writer->addSound(std::span<const int16_t>(tone.data() + toneAt, until - toneAt), error))
+            return {};
+        toneAt = std::max(toneAt, until);
+    }
+    if (toneAt < tone.size() &&
+        !writer->addSound(std::span<const int16_t>(tone.data() + toneAt, tone.size() - toneAt), error))
+        return {};
+    auto bytes = writer->finish(error);
+    return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }
 
 std::string generateFiles(std::string_view description, std::vector<GeneratedFile>& out) {
@@ -247,10 +294,57 @@ std::string generateFiles(std::string_view description, std::vector<GeneratedFil
         const std::string at = where("films", i);
         if (!f.is_object()) return at + " is not an object";
         std::string path;
-        if (std::string why = takePath(f, at, nullptr, seen, path); !why.empty()) return why;
+        if (std::string why = takePath(f, at, ".mp4", seen, path); !why.empty()) return why;
+        FilmDescription film;
         const auto label = textOf(f, "label");
         if (!label || label->size() > kMaxLabelBytes) return at + ": \"label\" must be a text of at most 1024 bytes";
-        out.push_back({path, makePlaceholderFilm(*label)});
+        film.label = *label;
+        struct Number {
+            const char* key;
+            int lo, hi;
+            int* into;
+        };
+        const Number numbers[] = {{"width", 16, kMaxFilmSide, &film.width},     {"height", 16, kMaxFilmSide, &film.height},
+                                  {"fps", 1, 60, &film.fps},                    {"milliseconds", 100, 60000, &film.milliseconds},
+                                  {"hz", 0, kFilmSampleRate / 2, &film.hz}};
+        for (const Number& n : numbers) {
+            if (!f.contains(n.key)) continue;
+            const auto v = intIn(f, n.key, n.lo, n.hi);
+            if (!v) return at + ": \"" + n.key + "\" must be a whole number from " + std::to_string(n.lo) + " to " + std::to_string(n.hi);
+            *n.into = *v;
+        }
+        if (film.width % 2 || film.height % 2) return at + ": \"width\" and \"height\" must be even";
+        if (auto colors = f.find("colors"); colors != f.end()) {
+            if (!colors->is_array() || colors->size() != 2) return at + ": \"colors\" must list two colours";
+            const auto c0 = parseColor((*colors)[0]), c1 = parseColor((*colors)[1]);
+            if (!c0 || !c1) return at + ": a colour is written \"#rrggbb\" or \"#rrggbbaa\"";
+            film.firstRgba = *c0;
+            film.secondRgba = *c1;
+        }
+        for (const auto& [key, value] : f.items()) {
+            static const std::set<std::string> kKnown = {"path", "label", "width", "height", "fps", "milliseconds", "colors", "hz"};
+            if (!kKnown.count(key)) return at + ": unknown field \"" + key + "\"";
+        }
+        std::string why;
+        std::vector<uint8_t> bytes = makeFilm(film, why);
+        if (bytes.empty()) return at + ": the film cannot be made: " + why;
+        out.push_back({path, std::move(bytes)});
+    }
+    return {};
+}
+
+std::string generateInto(const std::filesystem::path& descriptionFile, const std::filesystem::path& folder) {
+    std::string reason;
+    const std::optional<std::string> description = eng::files::readFile(descriptionFile, reason);
+    if (!description) return descriptionFile.string() + ": " + reason;
+    std::vector<GeneratedFile> files;
+    if (std::string why = generateFiles(*description, files); !why.empty()) return descriptionFile.string() + ": " + why;
+    for (const GeneratedFile& f : files) {
+        const std::filesystem::path target = folder / f.path;
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        const std::span<const char> bytes(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
+        if (!eng::files::replaceFileAtomically(target, bytes, reason)) return target.string() + ": " + reason;
     }
     return {};
 }

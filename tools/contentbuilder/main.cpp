@@ -1,18 +1,30 @@
 // murkle-contentbuilder: makes the content server's files from a content source.
 //
 //   murkle-contentbuilder SOURCE_DIR OUTPUT_DIR
+//   murkle-contentbuilder --generate DESCRIPTION OUTPUT_DIR
 //
 // The source layout is described in tools/contentbuilder/README.md. Progress
 // goes to stderr, one line per package and archive; the exit status is 0 on
 // success, 1 when the source was refused (with the reason) and 2 on bad usage.
+// With --generate only the files of a generate.json description are made.
 #include <cstdio>
 #include <string>
 
 #include "tools/contentbuilder/ContentBuilder.h"
+#include "tools/contentbuilder/GeneratedMedia.h"
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--generate") {
+        const std::string why = contentbuilder::generateInto(argv[2], argv[3]);
+        if (!why.empty()) {
+            std::fprintf(stderr, "murkle-contentbuilder: %s\n", why.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: murkle-contentbuilder SOURCE_DIR OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: murkle-contentbuilder SOURCE_DIR OUTPUT_DIR\n"
+                             "       murkle-contentbuilder --generate DESCRIPTION OUTPUT_DIR\n");
         return 2;
     }
     contentbuilder::BuildOptions options;

@@ -1,5 +1,11 @@
 #include "tools/standin/AccountOperations.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/util/Utf8.h"
+
 namespace standin {
 
 nlohmann::json defaultClientInfo(const std::string& cdnUrl) {
@@ -73,6 +79,110 @@ nlohmann::json getUserData(OperationCall& call) {
     });
 }
 
+// The stand-in's own rule for a name part: one to kMaxNameLength characters
+// of valid UTF-8, no control characters and none of the words it keeps back.
+// The client checks its own word list first; this is the server's last word.
+constexpr size_t kMaxNameLength = 10;
+constexpr std::array<std::string_view, 3> kReservedWords = {"管理員", "官方", "GM"};
+
+bool acceptableName(const std::string& first, const std::string& last) {
+    for (const std::string* part : {&first, &last}) {
+        if (part->empty() || !eng::utf8::isValid(*part) || eng::utf8::length(*part) > kMaxNameLength) return false;
+        for (char32_t cp : eng::utf8::decode(*part))
+            if (cp < 0x20 || cp == 0x7f) return false;
+    }
+    const std::string full = last + first;
+    return std::none_of(kReservedWords.begin(), kReservedWords.end(),
+                        [&](std::string_view w) { return full.find(w) != std::string::npos; });
+}
+
+nlohmann::json userDataBlock(const Player& p) { return {{"UserData", p.userData.dump()}}; }
+
+// The first naming: tutorial step 0, given name then family name. Any other
+// step, or a player already past it, is refused with the progress the server
+// has, so the client can tell a step that was already recorded.
+nlohmann::json tutorialComplete(OperationCall& call) {
+    Player* p = call.player();
+    if (!p) return answer::refusal(answer::kUserNotFound);
+    const auto id = call.integer("tutorialID");
+    const auto first = call.text("param1");
+    const auto last = call.text("param2");
+    if (!id || !first || !last) return answer::refusal(answer::kInvalidParam);
+    const int progress = p->userData.value("tutorialProgress", 0);
+    if (*id != 0 || progress != 0) {
+        nlohmann::json refused = answer::refusal(kWrongTutorialId);
+        refused["tutorialProgress"] = progress;
+        return refused;
+    }
+    if (!acceptableName(*first, *last)) return answer::refusal(kIllegalUserName);
+    p->userData["firstName"] = *first;
+    p->userData["lastName"] = *last;
+    p->userData["tutorialProgress"] = 1;
+    return answer::success(userDataBlock(*p));
+}
+
+nlohmann::json changeUserName(OperationCall& call) {
+    Player* p = call.player();
+    if (!p) return answer::refusal(answer::kUserNotFound);
+    const auto first = call.text("firstName");
+    const auto last = call.text("lastName");
+    if (!first || !last) return answer::refusal(answer::kInvalidParam);
+    if (!acceptableName(*first, *last)) return answer::refusal(kIllegalUserName);
+    p->userData["firstName"] = *first;
+    p->userData["lastName"] = *last;
+    return answer::success(userDataBlock(*p));
+}
+
+// Binds a new publisher login to the calling player, who must hold the old one.
+nlohmann::json transferAccount(OperationCall& call) {
+    Player* p = call.player();
+    if (!p) return answer::refusal(answer::kUserNotFound);
+    const auto oldToken = call.text("oldToken");
+    const auto newToken = call.text("newToken");
+    if (!oldToken || !newToken || oldToken->empty() || newToken->empty()) return answer::refusal(answer::kInvalidParam);
+    if (!call.players.holdsLoginToken(p->uid, *oldToken)) return answer::refusal(kWrongOldToken);
+    const Player* bound = call.players.findByLogin(kPublisherLogin, *newToken);
+    if (bound && bound->uid != p->uid) return answer::refusal(kAccountAlreadyLinked);
+    call.players.bindLogin(kPublisherLogin, *newToken, p->uid);
+    return answer::success();
+}
+
+nlohmann::json watchPevoAD(OperationCall& call) {
+    if (!call.player()) return answer::refusal(answer::kUserNotFound);
+    const auto key = call.text("adKey");
+    static constexpr std::array<std::string_view, 5> kRewardKeys = {
+        "double_login_bonus", "ad_login_bonus", "ticket_gacha", "additional_ticket_gacha", "appeal_time_bonus"};
+    if (!key || std::find(kRewardKeys.begin(), kRewardKeys.end(), *key) == kRewardKeys.end())
+        return answer::refusal(answer::kInvalidParam);
+    return answer::success();
+}
+
+// The home page's data. The stand-in runs no limited-time event, so the
+// answer never carries "HuntData".
+nlohmann::json enterMyPage(OperationCall& call) {
+    if (!call.player()) return answer::refusal(answer::kUserNotFound);
+    return answer::success({{"MyPageData",
+                             {{"presentBoxCount", 0},
+                              {"missionCount", 0},
+                              {"notifyQueue", nlohmann::json::array()},
+                              {"bannerList", nlohmann::json::array()},
+                              {"marqueeList", nlohmann::json::array()}}}});
+}
+
+nlohmann::json customerSupport(OperationCall& call) {
+    Player* p = call.player();
+    if (!p) return answer::refusal(answer::kUserNotFound);
+    nlohmann::json message = nlohmann::json::object();
+    for (const char* key : {"account", "title", "message", "email", "phone"}) {
+        const auto v = call.text(key);
+        if (!v) return answer::refusal(answer::kInvalidParam);
+        message[key] = *v;
+    }
+    if (message["message"].get_ref<const std::string&>().empty()) return answer::refusal(answer::kInvalidParam);
+    p->supportMessages.push_back(std::move(message));
+    return answer::success();
+}
+
 nlohmann::json setFlag(OperationCall& call) {
     Player* p = call.player();
     if (!p) return answer::refusal(answer::kUserNotFound);
@@ -89,6 +199,12 @@ void addAccountOperations(HandlerTable& table) {
     table["Login"] = login;
     table["GetUserData"] = getUserData;
     table["SetFlag"] = setFlag;
+    table["TransferAccount"] = transferAccount;
+    table["TutorialComplete"] = tutorialComplete;
+    table["ChangeUserName"] = changeUserName;
+    table["WatchPevoAD"] = watchPevoAD;
+    table["EnterMyPage"] = enterMyPage;
+    table["CustomerSupport"] = customerSupport;
 }
 
 }  // namespace standin

@@ -1,5 +1,13 @@
 #include "tools/standin/PlayerStore.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "engine/util/Files.h"
+
 namespace standin {
 namespace {
 
@@ -15,6 +23,32 @@ constexpr int kFullFreeTickets = 5;
 constexpr int kFullFreeStamina = 5;
 constexpr int kWelcomeCoins = 100;
 constexpr double kWelcomeCoinDays = 30;
+constexpr int kFileVersion = 1;
+
+struct FieldWriter {
+    nlohmann::json& out;
+    template <class T>
+    void operator()(const char* name, const T& value) {
+        out[name] = value;
+    }
+};
+
+// A field missing from the file keeps its default, so a store written before
+// the field existed still reads; a field of the wrong type fails the read.
+struct FieldReader {
+    const nlohmann::json& in;
+    std::string error;
+    template <class T>
+    void operator()(const char* name, T& value) {
+        const auto it = in.find(name);
+        if (it == in.end() || !error.empty()) return;
+        try {
+            value = it->template get<T>();
+        } catch (const nlohmann::json::exception&) {
+            error = std::string("the field ") + name + " has the wrong type";
+        }
+    }
+};
 
 }  // namespace
 
@@ -107,6 +141,109 @@ Player* PlayerStore::findByLogin(const std::string& loginType, const std::string
 
 void PlayerStore::bindLogin(const std::string& loginType, const std::string& loginToken, const std::string& uid) {
     m_logins[{loginType, loginToken}] = uid;
+}
+
+bool PlayerStore::holdsLoginToken(const std::string& uid, const std::string& loginToken) const {
+    return std::any_of(m_logins.begin(), m_logins.end(),
+                       [&](const auto& l) { return l.first.second == loginToken && l.second == uid; });
+}
+
+
+nlohmann::json PlayerStore::toJson() const {
+    nlohmann::json players = nlohmann::json::array();
+    for (const auto& [uid, p] : m_players) {
+        nlohmann::json j = nlohmann::json::object();
+        FieldWriter writer{j};
+        const_cast<Player&>(p).fields(writer);
+        players.push_back(std::move(j));
+    }
+    nlohmann::json logins = nlohmann::json::array();
+    for (const auto& [login, uid] : m_logins) logins.push_back({login.first, login.second, uid});
+    return {{"version", kFileVersion}, {"players", std::move(players)}, {"logins", std::move(logins)}};
+}
+
+bool PlayerStore::fromJson(const nlohmann::json& j, std::string& reason) {
+    const auto version = j.is_object() ? j.find("version") : j.end();
+    if (!j.is_object() || version == j.end() || *version != kFileVersion) {
+        reason = "not a player store of this version";
+        return false;
+    }
+    const auto players = j.find("players");
+    const auto logins = j.find("logins");
+    if (players == j.end() || !players->is_array() || logins == j.end() || !logins->is_array()) {
+        reason = "no list of players or logins";
+        return false;
+    }
+    std::map<std::string, Player> readPlayers;
+    for (const auto& entry : *players) {
+        if (!entry.is_object()) {
+            reason = "a player is not an object";
+            return false;
+        }
+        Player p;
+        FieldReader reader{entry, {}};
+        p.fields(reader);
+        if (!reader.error.empty() || p.uid.empty() || !p.userData.is_object()) {
+            reason = reader.error.empty() ? "a player has no UID or user record" : reader.error;
+            return false;
+        }
+        const std::string uid = p.uid;
+        if (!readPlayers.emplace(uid, std::move(p)).second) {
+            reason = "a UID appears twice";
+            return false;
+        }
+    }
+    std::map<std::pair<std::string, std::string>, std::string> readLogins;
+    for (const auto& entry : *logins) {
+        if (!entry.is_array() || entry.size() != 3 || !entry[0].is_string() || !entry[1].is_string() ||
+            !entry[2].is_string() || !readPlayers.count(entry[2].get<std::string>())) {
+            reason = "a login does not name a player";
+            return false;
+        }
+        readLogins[{entry[0].get<std::string>(), entry[1].get<std::string>()}] = entry[2].get<std::string>();
+    }
+    m_players = std::move(readPlayers);
+    m_logins = std::move(readLogins);
+    return true;
+}
+
+bool PlayerStore::keepIn(const std::filesystem::path& file, std::string& reason) {
+    m_file = file;
+    m_savedText.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return true;
+    const auto text = eng::files::readFile(file, reason);
+    if (!text) return false;
+    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    std::string why = "not JSON";
+    if (!j.is_discarded() && fromJson(j, why)) {
+        m_savedText = *text;
+        return true;
+    }
+    // Keep the damaged store for whoever looks into it, and start again empty.
+    const std::filesystem::path aside = file.string() + kDamagedSuffix;
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+        reason = "the player store " + file.string() + " cannot be read (" + why + ") nor moved aside (" +
+                 std::strerror(errno) + ")";
+        m_file.reset();
+        return false;
+    }
+    reason = "the player store " + file.string() + " cannot be read (" + why + "); kept aside as " +
+             aside.filename().string();
+    m_players.clear();
+    m_logins.clear();
+    return true;
+}
+
+bool PlayerStore::save(std::string& reason) {
+    if (!m_file) return true;
+    std::string text = toJson().dump(1);
+    if (text == m_savedText) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(m_file->parent_path(), ec);
+    if (!eng::files::replaceFileAtomically(*m_file, text, reason)) return false;
+    m_savedText = std::move(text);
+    return true;
 }
 
 }  // namespace standin

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +25,27 @@ struct Player {
     nlohmann::json episodeRecords = nlohmann::json::array();// list of EpisodeRecord
     nlohmann::json freeCoin = nlohmann::json::array();      // list of FreeCoinData
     std::vector<std::string> flags;                         // FlagData, each name once
+    // Story progress the client is not sent as a record: the chapter being
+    // played, the endings, the check points and the penalties (see StoryOperations).
+    nlohmann::json story = nlohmann::json::object();
+    // What the contact form sent, oldest first: account, title, message, email, phone.
+    nlohmann::json supportMessages = nlohmann::json::array();
+
+    // Every field under its name in the store's file; a field added to the
+    // player is added here, or it is lost when the stand-in restarts.
+    template <class V>
+    void fields(V& v) {
+        v("uid", uid);
+        v("userData", userData);
+        v("motedoData", motedoData);
+        v("itemData", itemData);
+        v("seriesRecords", seriesRecords);
+        v("episodeRecords", episodeRecords);
+        v("freeCoin", freeCoin);
+        v("flags", flags);
+        v("supportMessages", supportMessages);
+        v("story", story);
+    }
 };
 
 // The stand-in's players by UID, with the login accounts that lead to them.
@@ -36,15 +59,37 @@ public:
     Player* findByPublicId(const std::string& publicId);
     Player* findByLogin(const std::string& loginType, const std::string& loginToken);
     void bindLogin(const std::string& loginType, const std::string& loginToken, const std::string& uid);
+    // Whether a login of any type with this token leads to the player.
+    bool holdsLoginToken(const std::string& uid, const std::string& loginToken) const;
     size_t size() const { return m_players.size(); }
+
+    // Keeps the store in this file from now on: the players saved there are
+    // read (replacing those in memory), and save() writes them back. A file
+    // that cannot be read as a store is moved aside and the store starts
+    // empty, and reason says so; false only when the file is there and can be
+    // neither read nor moved.
+    bool keepIn(const std::filesystem::path& file, std::string& reason);
+    // Writes the store to its file when it changed since it was last read or
+    // written, through a temporary file renamed over the old one, so a crash
+    // leaves the old store or the new one, whole. True when there is nothing
+    // to do or the write went through.
+    bool save(std::string& reason);
+    const std::optional<std::filesystem::path>& file() const { return m_file; }
+
+    static constexpr const char* kDamagedSuffix = ".damaged";
 
     // How the stand-in writes date-times: local "yyyy-MM-dd HH:mm:ss"; "never" is the epoch.
     static std::string dateText(eng::LocalTime t) { return t.format(); }
     static constexpr const char* kNever = "1970-01-01 00:00:00";
 
 private:
+    nlohmann::json toJson() const;
+    bool fromJson(const nlohmann::json& j, std::string& reason);
+
     std::map<std::string, Player> m_players;
     std::map<std::pair<std::string, std::string>, std::string> m_logins;
+    std::optional<std::filesystem::path> m_file;
+    std::string m_savedText;  // what the file holds, to skip writes that change nothing
 };
 
 }  // namespace standin

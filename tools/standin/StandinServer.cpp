@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "server/DeEncode.h"
 #include "tools/standin/AccountOperations.h"
+#include "tools/standin/StoryOperations.h"
 
 namespace standin {
 namespace {
@@ -43,6 +44,17 @@ int countParam(const httplib::Request& req, const char* name, int fallback) {
     }
 }
 
+std::shared_ptr<const StoryCatalogue> loadStories(const std::optional<std::filesystem::path>& folder) {
+    if (!folder) return nullptr;
+    std::string error;
+    auto catalogue = StoryCatalogue::fromFolder(*folder, error);
+    if (!catalogue) {
+        eng::log::error("standin: the story tables cannot be used: ", error);
+        return nullptr;
+    }
+    return std::make_shared<const StoryCatalogue>(std::move(*catalogue));
+}
+
 }  // namespace
 
 const char* toString(Outcome outcome) {
@@ -69,6 +81,14 @@ StandinServer::StandinServer(Settings settings, Options options)
       m_clientInfo(defaultClientInfo(m_options.cdnUrl)) {
     assert(m_settings.sessionCryptKey.size() == 32 && m_settings.sessionCryptIv.size() == 16);
     addAccountOperations(m_handlers);
+    addStoryOperations(m_handlers, loadStories(m_options.storyTables));
+    if (m_options.dataDir) {
+        std::string reason;
+        if (!m_players.keepIn(*m_options.dataDir / kPlayerFile, reason))
+            m_storeError = reason;
+        else if (!reason.empty())
+            eng::log::warn("standin: ", reason);
+    }
     if (m_options.contentDir) m_content = std::make_unique<ContentServer>(*m_options.contentDir, m_options.logRequests);
 }
 
@@ -84,6 +104,10 @@ std::optional<int> StandinServer::startHttps(const std::string& certFile, const 
 
 std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> http, int port) {
     if (m_listener.running()) return std::nullopt;
+    if (!m_storeError.empty()) {
+        eng::log::error("standin: ", m_storeError);
+        return std::nullopt;
+    }
     if (!http->is_valid()) {
         eng::log::error("standin: the certificate or key file cannot be used");
         return std::nullopt;
@@ -101,6 +125,7 @@ std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> h
         std::lock_guard lock(m_mutex);
         m_stopping = false;
     }
+    m_gate.open();
     const auto bound = m_listener.start(std::move(http), port);
     if (!bound) {
         eng::log::error("standin: cannot listen on ", LoopbackListener::kAddress, ":", port);
@@ -116,6 +141,7 @@ void StandinServer::stop() {
         m_stopping = true;
     }
     m_changed.notify_all();
+    m_gate.stop();
     m_listener.stop();
     if (m_content) m_content->stop();
 }
@@ -133,7 +159,7 @@ void StandinServer::addRoutes(httplib::Server& http) {
         res.set_content_provider(stalled->body.size(), stalled->contentType.c_str(),
                                  [this, stalled, half](size_t offset, size_t, httplib::DataSink& sink) {
                                      if (offset == 0) return sink.write(stalled->body.data(), half);
-                                     waitWhileHeld(*stalled);
+                                     m_gate.wait(*stalled->hold);
                                      return sink.write(stalled->body.data() + offset, stalled->body.size() - offset);
                                  });
     });
@@ -239,18 +265,18 @@ StandinServer::Reply StandinServer::serve(const std::string& operation, const ht
         entry.body = req.body;
         entry.contentType = req.get_header_value("Content-Type");
         reply = decide(operation, req, entry);
-        entry.held = reply.hold;
+        entry.held = reply.hold && !reply.stall;
         if (m_options.logRequests) {
             eng::log::info("standin: ", operation, " -> ", toString(entry.outcome),
                            entry.reply == ReceivedRequest::Reply::Empty     ? " (empty reply)"
                            : entry.reply == ReceivedRequest::Reply::Garbage ? " (garbage reply)"
                                                                             : "",
-                           reply.hold ? " (held)" : "");
+                           entry.held ? " (held)" : "");
         }
         m_requests.push_back(std::move(entry));
     }
     m_changed.notify_all();
-    if (reply.hold) waitWhileHeld(reply);
+    if (reply.hold && !reply.stall) m_gate.wait(*reply.hold);
     return reply;
 }
 
@@ -357,10 +383,10 @@ StandinServer::Reply StandinServer::decide(const std::string& operation, const h
     if (m_stallRemaining > 0) {
         --m_stallRemaining;
         reply.stall = true;
-    } else if (m_holdRemaining != 0) {
-        if (m_holdRemaining > 0) --m_holdRemaining;
-        reply.hold = true;
-        reply.holdSeconds = m_holdSeconds;
+        // Stalled halfway, until the next release.
+        reply.hold = m_gate.ticket();
+    } else {
+        reply.hold = m_gate.take();
     }
     return reply;
 }
@@ -391,6 +417,8 @@ std::string StandinServer::execute(const std::string& operation, Session& sessio
             inner = answer::trouble(answer::kHandlerFailed);
         }
         if (!inner.is_object() || !inner.contains("errorCode")) inner = answer::trouble(answer::kHandlerFailed);
+        std::string reason;
+        if (!m_players.save(reason)) eng::log::error("standin: the players cannot be saved: ", reason);
     }
     const Json payload = {{"output", DeEncode::ToBase64(dump(inner))}};
     auto sealed = DeEncode::EncryptFast(dump(payload), session.key, DeEncode::Compression::None);
@@ -402,20 +430,6 @@ std::string StandinServer::garbageFor(const Session* session) const {
     auto sealed = session ? DeEncode::EncryptFast(kGarbage, session->key, DeEncode::Compression::None)
                           : DeEncode::EncryptString(kGarbage, m_settings.sessionCryptKey, m_settings.sessionCryptIv);
     return dump(Json{{"result", sealed.value}});
-}
-
-void StandinServer::waitWhileHeld(const Reply& reply) {
-    std::unique_lock lock(m_mutex);
-    const uint64_t generation = m_releaseGeneration;
-    ++m_heldNow;
-    m_changed.notify_all();
-    auto released = [&] { return m_releaseGeneration != generation || m_stopping; };
-    if (reply.holdSeconds) {
-        m_changed.wait_for(lock, std::chrono::duration<double>(*reply.holdSeconds), released);
-    } else {
-        m_changed.wait(lock, released);
-    }
-    --m_heldNow;
 }
 
 std::string StandinServer::randomText(std::string_view alphabet, size_t length) {
@@ -435,30 +449,14 @@ void StandinServer::setMaintenance(std::optional<std::string> code) {
     m_maintenanceCode = std::move(code);
 }
 
-void StandinServer::holdReplies(int count, std::optional<double> seconds) {
-    std::lock_guard lock(m_mutex);
-    m_holdRemaining = count;
-    m_holdSeconds = seconds;
-}
+void StandinServer::holdReplies(int count, std::optional<double> seconds) { m_gate.hold(count, seconds); }
 
-void StandinServer::releaseReplies() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_holdRemaining = 0;
-        ++m_releaseGeneration;
-    }
-    m_changed.notify_all();
-}
+void StandinServer::releaseReplies() { m_gate.release(); }
 
-size_t StandinServer::heldReplies() const {
-    std::lock_guard lock(m_mutex);
-    return m_heldNow;
-}
+size_t StandinServer::heldReplies() const { return m_gate.heldNow(); }
 
 bool StandinServer::waitForHeldReplies(size_t count, double timeoutSeconds) const {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
-                              [&] { return m_heldNow >= count; });
+    return m_gate.waitForHeld(count, timeoutSeconds);
 }
 
 void StandinServer::sendEmptyReplies(int count) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Random.h"
 #include "tools/standin/ContentServer.h"
+#include "tools/standin/HoldGate.h"
 #include "tools/standin/LoopbackListener.h"
 #include "tools/standin/Operation.h"
 #include "tools/standin/PlayerStore.h"
@@ -89,7 +90,16 @@ public:
         // server; the client information's "cdn_url" then points at it.
         std::optional<std::filesystem::path> contentDir;
         int contentPort = 0;
+        // The story tables ("<series>.json", plain JSON, as in the content
+        // source) that the story operations follow; without them no episode
+        // is known and every start is refused as not opened.
+        std::optional<std::filesystem::path> storyTables;
+        // Keeps the players in kPlayerFile under this folder, read at start
+        // and written after every operation that changed them, so a player
+        // comes back after the stand-in restarts. In memory only when empty.
+        std::optional<std::filesystem::path> dataDir;
     };
+    static constexpr const char* kPlayerFile = "players.json";
     static constexpr int kEveryReply = -1;
     static constexpr const char* kMaintenanceMarker = "error_server_is_down_for_maintenance";
     // Answers kept per session for replay; older ones are forgotten first.
@@ -165,9 +175,9 @@ private:
         int status = 200;
         std::string body;
         std::string contentType = "application/json; charset=utf-8";
-        bool hold = false;
+        // Held until released (a stalled reply after its first half).
+        std::optional<HoldGate::Ticket> hold;
         bool stall = false;
-        std::optional<double> holdSeconds;
     };
 
     std::optional<int> startServer(std::unique_ptr<httplib::Server> http, int port);
@@ -177,7 +187,6 @@ private:
     std::string makeSession(std::string& id);
     std::string execute(const std::string& operation, Session& session, const nlohmann::json& params);
     std::string garbageFor(const Session* session) const;
-    void waitWhileHeld(const Reply& reply);
     std::string randomText(std::string_view alphabet, size_t length);
     std::string controlSwitch(const std::string& name, const httplib::Request& req);
     std::string contentSwitch(const std::string& name, const httplib::Request& req);
@@ -198,16 +207,14 @@ private:
     std::vector<ReceivedRequest> m_requests;
 
     std::optional<std::string> m_maintenanceCode;
-    int m_holdRemaining = 0;
-    std::optional<double> m_holdSeconds;
-    uint64_t m_releaseGeneration = 0;
-    size_t m_heldNow = 0;
+    HoldGate m_gate;
     int m_emptyRemaining = 0;
     int m_garbageRemaining = 0;
     int m_stallRemaining = 0;
     int m_unknownSessionRemaining = 0;
     int m_httpErrorRemaining = 0;
     bool m_stopping = false;
+    std::string m_storeError;  // why the player store cannot be used; the server does not start
 
     LoopbackListener m_listener;
     std::unique_ptr<ContentServer> m_content;

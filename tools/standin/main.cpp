@@ -1,13 +1,18 @@
 // murkle-standin: the stand-in game server for local play, on 127.0.0.1 only.
 //
 //   murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]
-//                  [--cdn-url URL] [--content DIR [--content-port N]] [--control]
+//                  [--cdn-url URL] [--content DIR [--content-port N]] [--data DIR] [--stories DIR]
+//                  [--control]
 //
+// --data keeps the players in DIR/players.json, so they are still there when
+// the stand-in starts again; without it they live only as long as the process.
 // The port defaults to that of the settings' gateway host; the settings file
 // defaults to the one the client was built from. --content serves a folder
 // made by murkle-contentbuilder under /Bundle/, /Table/ and /Data/ on its own
 // port (default 47612) and makes "GetClientInfo" answer that address as the
 // content server; --cdn-url, when also given, overrides the address answered.
+// --stories names the folder of story tables (the content source's
+// clientData/Story) that the story operations follow.
 // --control turns on the fault switches, for example:
 //   curl -X POST -d '' 'http://127.0.0.1:47610/_standin/maintenance?on=1&code=...'
 // (also maintenance?on=0, hold?count=N&seconds=S, release, empty?count=N,
@@ -31,7 +36,8 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]\n"
-                 "                      [--cdn-url URL] [--content DIR [--content-port N]] [--control]\n");
+                 "                      [--cdn-url URL] [--content DIR [--content-port N]] [--data DIR]\n"
+                 "                      [--stories DIR] [--control]\n");
 }
 
 }  // namespace
@@ -53,7 +59,8 @@ int main(int argc, char** argv) {
             continue;
         }
         if (arg == "--port" || arg == "--https-cert" || arg == "--https-key" || arg == "--settings" ||
-            arg == "--cdn-url" || arg == "--content" || arg == "--content-port") {
+            arg == "--cdn-url" || arg == "--content" || arg == "--content-port" || arg == "--data" ||
+            arg == "--stories") {
             v = value();
         }
         if (!v) {
@@ -67,11 +74,17 @@ int main(int argc, char** argv) {
         if (arg == "--cdn-url") cdnUrl = v;
         if (arg == "--content") options.contentDir = std::filesystem::path(v);
         if (arg == "--content-port") options.contentPort = std::atoi(v);
+        if (arg == "--stories") options.storyTables = std::filesystem::path(v);
+        if (arg == "--data") options.dataDir = std::filesystem::path(v);
     }
     if (!cdnUrl.empty()) options.cdnUrl = cdnUrl;
     std::error_code ec;
     if (options.contentDir && !std::filesystem::is_directory(*options.contentDir, ec)) {
         std::fprintf(stderr, "murkle-standin: the content folder %s is not there\n", options.contentDir->c_str());
+        return 1;
+    }
+    if (options.storyTables && !std::filesystem::is_directory(*options.storyTables, ec)) {
+        std::fprintf(stderr, "murkle-standin: the story folder %s is not there\n", options.storyTables->c_str());
         return 1;
     }
     if (cert.empty() != key.empty()) {

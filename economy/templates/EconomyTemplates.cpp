@@ -1,0 +1,67 @@
+#include "economy/templates/EconomyTemplates.h"
+
+#include "economy/LoginBonus_doubleASK.h"
+#include "economy/WindowPopupHunt.h"
+#include "economy/loginBonus_ADS.h"
+#include "economy/loginBonus_ADSASK.h"
+#include "economy/loginBonus__NextGet.h"
+#include "economy/loginBonus_nowGet.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/AnimationClip.h"
+#include "engine/ui/FrameAnimation.h"
+#include "shell/templates/DialogTemplates.h"
+
+namespace {
+
+using eng::Object;
+
+eng::AnimationClip gotClip() {
+    eng::AnimationClip clip;
+    clip.name = loginBonus_ADS::kGotClip;
+    clip.length = 0.3f;
+    clip.tracks.push_back({"", eng::AnimatedProperty::ScaleX, {{0, 2.2f}, {0.3f, 1}}, {}});
+    clip.tracks.push_back({"", eng::AnimatedProperty::ScaleY, {{0, 2.2f}, {0.3f, 1}}, {}});
+    return clip;
+}
+
+// The calendar on the dialog's stamp row ("stamps") and today's stamp ("got").
+void addCalendar(Object& dialog) {
+    auto* calendar = dialog.addComponent<loginBonus_ADS>();
+    calendar->stampRow = dialog.findDescendant("stamps");
+    if (Object* got = dialog.findDescendant("got")) {
+        auto* anim = got->addComponent<eng::FrameAnimation>();
+        anim->addClip(gotClip());
+        calendar->gotStamp = got;
+        calendar->gotAnimation = anim;
+    }
+}
+
+template <class Content>
+void add(Object& dialog) {
+    dialog.addComponent<Content>();
+}
+
+}  // namespace
+
+void registerEconomyTemplates(eng::Templates& templates) {
+    const struct {
+        const char* name;
+        void (*content)(Object&);
+    } contents[] = {
+        {"loginBonusNowDay_popUp", &add<loginBonus_nowGet>},
+        {"loginBonusNextDay_popUp", &add<loginBonus__NextGet>},
+        {"loginBonusDoubleASK_popUp", &add<LoginBonus_doubleASK>},
+        {"loginBonus_ADSASK_popup", &add<loginBonus_ADSASK>},
+        {"loginBonus_ADS_popup", &addCalendar},
+    };
+    for (const auto& c : contents) {
+        if (!templates.decorate(c.name, c.content))
+            eng::log::error("economy templates: no dialog template ", c.name, " to add its content to");
+    }
+    templates.add(WindowPopupHunt::kTemplate, [](Object& parent) {
+        return buildFeatureWindow(parent, WindowPopupHunt::kTemplate, "狩獵活動", "活動內容準備中",
+                                  [](Object& root) { return root.addComponent<WindowPopupHunt>(); });
+    });
+}

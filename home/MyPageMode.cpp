@@ -1,0 +1,247 @@
+#include "home/MyPageMode.h"
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "home/endInfo_manager.h"
+#include "home/episodePOPUP_manager.h"
+#include "home/status_manager.h"
+#include "home/storyMap_manager.h"
+#include "scenario/ADVManager.h"
+#include "server/ServerResCache.h"
+#include "shell/AndroidBackManager.h"
+#include "shell/AudioManager.h"
+#include "shell/FileManager.h"
+#include "shell/loading_manager.h"
+#include "shell/popUP_manager.h"
+
+namespace {
+
+// The controller's static members: alive across scene changes, one set per
+// running engine.
+struct HomeStore final : eng::EngineService {
+    explicit HomeStore(eng::Engine&) {}
+    MyPageMode::Hooks hooks;
+    struct Registered {
+        std::function<ManagerPopups*()> existing;
+        MyPageMode::ClosedWhen when;
+    };
+    std::vector<Registered> managerPopups;
+    eng::Handle<eng::Object> midUI;
+    eng::Handle<eng::Object> backUI;
+    std::map<int, MyPageMode::StoryTable> seriesStoryData;
+    MyPageMode::StoryTable storyData;
+    MyPageMode::StoryTable lovepartData;
+    std::array<int, 2> storyDataList{MyPageMode::kDefaultBaseSeries, MyPageMode::kDefaultLoveSeries};
+};
+
+HomeStore& store() { return eng::Engine::current().service<HomeStore>(); }
+
+void endOverlay() {
+    if (loading_manager* loading = loading_manager::instance()) loading->DoneLoading();
+}
+
+// The page of kind T that `held` names, made from its template under layer
+// when it is not there.
+template <class T>
+T* pageOnce(eng::Handle<T>& held, const char* templateName, eng::Object* layer) {
+    if (T* page = held.get()) return page;
+    eng::TemplateAssetPtr pageTemplate = FileManager::LoadPrefab(templateName);
+    if (!pageTemplate) return nullptr;
+    eng::Object* made = pageTemplate->instantiate(layer);
+    if (!made) return nullptr;
+    T* page = made->getComponent<T>();
+    if (!page) {
+        eng::log::error("page ", templateName, " has no page component");
+        made->destroy();
+        return nullptr;
+    }
+    held = page;
+    return page;
+}
+
+}  // namespace
+
+MyPageMode::Hooks& MyPageMode::hooks() { return store().hooks; }
+
+void MyPageMode::AddManagerPopups(std::function<ManagerPopups*()> existing, ClosedWhen when) {
+    if (existing) store().managerPopups.push_back({std::move(existing), when});
+}
+
+MyPageMode* MyPageMode::instance() { return eng::existingSingleton<MyPageMode>(); }
+
+MyPageMode* MyPageMode::GetInstance() {
+    if (MyPageMode* home = instance()) return home;
+    return eng::Object::create(kObjectName)->addComponent<MyPageMode>();
+}
+
+void MyPageMode::awake() {
+    if (!instance()) engine().setManager<MyPageMode>(this);
+}
+
+void MyPageMode::onDestroy() {
+    if (instance() == this) engine().setManager<MyPageMode>(nullptr);
+}
+
+void MyPageMode::remapReferences(const eng::CloneMap& map) {
+    map.remap(appealTime_page);
+    map.remap(storyMap_page);
+}
+
+eng::Handle<eng::Object>& MyPageMode::mid_UI() { return store().midUI; }
+
+eng::Handle<eng::Object>& MyPageMode::back_UI() { return store().backUI; }
+
+std::map<int, MyPageMode::StoryTable>& MyPageMode::seriesStoryData() { return store().seriesStoryData; }
+
+MyPageMode::StoryTable& MyPageMode::storyData() { return store().storyData; }
+
+MyPageMode::StoryTable& MyPageMode::lovepartData() { return store().lovepartData; }
+
+std::array<int, 2>& MyPageMode::storyDataList() { return store().storyDataList; }
+
+void MyPageMode::ClearStoryTables() {
+    HomeStore& s = store();
+    s.seriesStoryData.clear();
+    s.storyData.reset();
+    s.lovepartData.reset();
+}
+
+bool MyPageMode::AddStoryTable(int seriesID, nlohmann::json table) {
+    if (!table.is_object()) {
+        eng::log::error("story table of series ", seriesID, " is not a JSON object");
+        return false;
+    }
+    HomeStore& s = store();
+    auto shared = std::make_shared<const nlohmann::json>(std::move(table));
+    s.seriesStoryData[seriesID] = shared;
+    const auto& user = ServerResCache::UserData();
+    if (!user || user->currentSeason != seriesID / 100) return true;
+    const auto type = shared->find("type");
+    if (type == shared->end() || !type->is_string()) return true;
+    if (*type == "Base") {
+        s.storyDataList[0] = seriesID;
+        s.storyData = shared;
+    } else if (*type == "Love") {
+        s.storyDataList[1] = seriesID;
+        s.lovepartData = shared;
+    }
+    return true;
+}
+
+bool MyPageMode::IsPrologue() {
+    const Hooks& h = hooks();
+    if (h.isGoPrologue && h.isGoPrologue()) return true;
+    const auto& user = ServerResCache::UserData();
+    return !user || user->tutorialProgress < 2;
+}
+
+int MyPageMode::GetSeriesID(int type) {
+    if (type != 0 && type != 1) {
+        eng::log::error("no story type ", type);
+        return 0;
+    }
+    if (IsPrologue()) {
+        eng::log::error(kPrologueError);
+        return kDefaultBaseSeries;
+    }
+    return store().storyDataList[size_t(type)];
+}
+
+MyPageMode::StoryTable MyPageMode::GetSeriesStoryData(int seriesID) {
+    const auto& tables = store().seriesStoryData;
+    if (seriesID == 0 || IsPrologue() || tables.empty()) {
+        eng::log::error(kPrologueError);
+        return nullptr;
+    }
+    auto it = tables.find(seriesID);
+    if (it == tables.end()) {
+        eng::log::error("no story table for series ", seriesID);
+        return nullptr;
+    }
+    return it->second;
+}
+
+bool MyPageMode::IsBaseStory(int seriesID) {
+    return seriesID <= 100 || IsPrologue() || seriesID == GetSeriesID(0);
+}
+
+bool MyPageMode::IsLoveStory(int seriesID) {
+    return seriesID > 100 && !IsPrologue() && seriesID == GetSeriesID(1);
+}
+
+bool MyPageMode::IsEventStory(int seriesID) {
+    return seriesID > 100 && !IsPrologue() && seriesID != GetSeriesID(0) && seriesID != GetSeriesID(1);
+}
+
+void MyPageMode::GoMyPage() {
+    if (AndroidBackManager* back = AndroidBackManager::existing()) back->ClearAll();
+    ClosePageAndPopup();
+    eng::log::warn("home page: its reset and load sequence are not available yet");
+    endOverlay();
+}
+
+void MyPageMode::GoStoryMap() { GoStoryMap({}, kCurrentEpisode, false); }
+
+void MyPageMode::GoStoryMap(Callback afterGo, int presetPOS, bool) {
+    loading_manager::GetInstance()->startLoading(false, 0);
+    storyMap_manager* page = pageOnce(storyMap_page, kStoryMapTemplate, mid_UI().get());
+    if (page) {
+        page->Close({}, {});
+        eng::log::warn("story map: its set-up is not available yet (episode ", presetPOS, ")");
+    }
+    endOverlay();
+    // The caller's next step runs even though the map could not be set up, so
+    // nothing waits for it forever.
+    if (afterGo) afterGo(&object());
+}
+
+void MyPageMode::GoAppealTime() {
+    loading_manager::GetInstance()->startLoading(false, 0);
+    PageBase* page = pageOnce(appealTime_page, kAppealTimeTemplate, mid_UI().get());
+    if (!page) {
+        endOverlay();
+        return;
+    }
+    page->Open({}, {});
+}
+
+void MyPageMode::GoAdventure(int chapterID, const std::string& label) {
+    AudioManager::PlaySE_FromResources("se_01");
+    if (ADVManager* page = ADVManager::instance()) page->Show(chapterID, label);
+}
+
+void MyPageMode::ClosePageAndPopup() {
+    MyPageMode* home = instance();
+    if (home) {
+        if (PageBase* page = home->appealTime_page.get()) page->Close({}, {});
+    }
+    if (ADVManager* story = ADVManager::existing()) story->Close();
+    if (home) {
+        if (storyMap_manager* page = home->storyMap_page.get()) page->Close({}, {});
+    }
+    closeManagerPOPUP();
+}
+
+void MyPageMode::closeManagerPOPUP() {
+    // Taken as a copy: a service's closing may register another.
+    const std::vector<HomeStore::Registered> registered = store().managerPopups;
+    auto closeRegistered = [&registered](ClosedWhen when) {
+        for (const HomeStore::Registered& r : registered) {
+            if (r.when != when) continue;
+            if (ManagerPopups* popups = r.existing()) popups->closeManagerPopups();
+        }
+    };
+    if (status_manager* status = status_manager::instance()) status->CloseAll();
+    closeRegistered(ClosedWhen::Always);
+    if (popUP_manager* dialogs = popUP_manager::instance()) dialogs->pop_close();
+    if (episodePOPUP_manager* episode = episodePOPUP_manager::instance()) episode->closePOPUP();
+    if (endInfo_manager* endInfo = endInfo_manager::instance()) {
+        endInfo->closeEndInfo();
+        endInfo->closeEndInfo_popUP();
+    }
+    if (IsPrologue()) return;
+    closeRegistered(ClosedWhen::OutsidePrologue);
+}

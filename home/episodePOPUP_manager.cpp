@@ -1,0 +1,14 @@
+#include "home/episodePOPUP_manager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+episodePOPUP_manager* episodePOPUP_manager::GetInstance() {
+    return eng::singleton<episodePOPUP_manager>("episodePOPUP_manager");
+}
+
+episodePOPUP_manager* episodePOPUP_manager::instance() { return eng::existingSingleton<episodePOPUP_manager>(); }
+
+void episodePOPUP_manager::closePOPUP() {
+    if (eng::Object* popUp = episodePOPUP.get()) popUp->setActive(false);
+}

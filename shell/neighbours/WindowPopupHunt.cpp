@@ -1,7 +1,0 @@
-#include "shell/neighbours/WindowPopupHunt.h"
-
-void WindowPopupHunt::Show() { WindowPopupBase::Show(); }
-
-void WindowPopupHunt::Close() {
-    if (isActive()) WindowPopupBase::Close();
-}

@@ -1,9 +1,0 @@
-#include "shell/neighbours/storyMap_manager.h"
-
-#include "engine/core/Object.h"
-
-void storyMap_manager::Close(Action beforeAction, Action afterAction) {
-    if (beforeAction) beforeAction();
-    object().setActive(false);
-    if (afterAction) afterAction();
-}
