@@ -12,7 +12,11 @@
 #include "engine/core/Handle.h"
 #include "boot/roles/StoryStart.h"
 #include "home/ManagerPopups.h"
+<<<<<<< HEAD
+#include "server/roles/EpisodeCaptionTables.h"
+=======
 #include "scenario/roles/StoryMapEntry.h"
+>>>>>>> main
 #include "shell/PageBase.h"
 #include "shell/roles/HomeLayers.h"
 #include "shell/roles/HomeNavigation.h"
@@ -145,6 +149,15 @@ protected:
 };
 
 // The controller's static side as the layers below reach it: the ways to the
+<<<<<<< HEAD
+// main pages, the story tables, the layers and the start of a chapter. The
+// app installs one for each of the four roles.
+class MyPageModeRoles final : public HomeNavigation,
+                              public HomeStoryTables,
+                              public EpisodeCaptionTables,
+                              public HomeLayers,
+                              public StoryStart {
+=======
 // main pages, the story tables, the layers, the start of a chapter and the
 // story map after one. The app installs one for each of the five roles.
 class MyPageModeRoles final : public HomeNavigation,
@@ -152,6 +165,7 @@ class MyPageModeRoles final : public HomeNavigation,
                               public HomeLayers,
                               public StoryStart,
                               public StoryMapEntry {
+>>>>>>> main
 public:
     void goAdventure(int chapterID) override { MyPageMode::GetInstance()->GoAdventure(chapterID, {}); }
 
@@ -169,7 +183,8 @@ public:
 
     bool isPrologue() override { return MyPageMode::IsPrologue(); }
     int seriesID(int type) override { return MyPageMode::GetSeriesID(type); }
-    StoryTable seriesStoryData(int seriesID) override { return MyPageMode::GetSeriesStoryData(seriesID); }
+    MyPageMode::StoryTable seriesStoryData(int seriesID) override { return MyPageMode::GetSeriesStoryData(seriesID); }
+    bool isLoveStory(int seriesID) override { return MyPageMode::IsLoveStory(seriesID); }
 
     eng::Object* midLayer() override { return MyPageMode::mid_UI().get(); }
     eng::Object* backLayer() override { return MyPageMode::back_UI().get(); }
