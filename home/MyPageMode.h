@@ -12,11 +12,8 @@
 #include "engine/core/Handle.h"
 #include "boot/roles/StoryStart.h"
 #include "home/ManagerPopups.h"
-<<<<<<< HEAD
-#include "server/roles/EpisodeCaptionTables.h"
-=======
 #include "scenario/roles/StoryMapEntry.h"
->>>>>>> main
+#include "server/roles/EpisodeCaptionTables.h"
 #include "shell/PageBase.h"
 #include "shell/roles/HomeLayers.h"
 #include "shell/roles/HomeNavigation.h"
@@ -149,23 +146,14 @@ protected:
 };
 
 // The controller's static side as the layers below reach it: the ways to the
-<<<<<<< HEAD
-// main pages, the story tables, the layers and the start of a chapter. The
-// app installs one for each of the four roles.
+// main pages, the story tables, the layers, the start of a chapter and the
+// story map after one. The app installs one for each of the six roles.
 class MyPageModeRoles final : public HomeNavigation,
                               public HomeStoryTables,
                               public EpisodeCaptionTables,
                               public HomeLayers,
-                              public StoryStart {
-=======
-// main pages, the story tables, the layers, the start of a chapter and the
-// story map after one. The app installs one for each of the five roles.
-class MyPageModeRoles final : public HomeNavigation,
-                              public HomeStoryTables,
-                              public HomeLayers,
                               public StoryStart,
                               public StoryMapEntry {
->>>>>>> main
 public:
     void goAdventure(int chapterID) override { MyPageMode::GetInstance()->GoAdventure(chapterID, {}); }
 
