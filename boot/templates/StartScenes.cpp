@@ -6,6 +6,7 @@
 #include "boot/downLoad_Page.h"
 #include "boot/preinit.h"
 #include "boot/video_manager.h"
+#include "boot/webView_manager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "server/fake_player.h"
 #include "shell/loading_manager.h"
+#include "shell/popUP_manager.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/TemplateParts.h"
@@ -124,6 +126,8 @@ void buildFirstScene(eng::Engine& engine) {
         overlay->loadOBJ_instance = made;
     }
     templates.instantiate(kPlacedDialogServiceTemplate);
+    auto* web = Object::create(webView_manager::kObjectName)->addComponent<webView_manager>();
+    if (popUP_manager* dialogs = popUP_manager::instance()) web->popUp_root = dialogs->getCanvasRoot();
     Object::create(video_manager::kObjectName)->addComponent<video_manager>();
     Object::create("fake_player")->addComponent<fake_player>();
     Object::create("preinit")->addComponent<preinit>();
