@@ -19,6 +19,7 @@
 #include "economy/gift_manager.h"
 #include "economy/help_manager.h"
 #include "economy/motedoMission_manager.h"
+#include "economy/TicketManager.h"
 #include "economy/shopManager.h"
 #include "economy/templates/EconomyTemplates.h"
 #include "engine/core/Engine.h"
@@ -152,6 +153,9 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
     eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
     eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance);
+    eng::installRole<StoryMapEntry>(engine, home);
+    eng::installRole<StoryTicketWindow>(engine, &TicketManager::instance, &TicketManager::existing);
+    eng::installRole<CharmPointGate>(engine, &motedoMission_manager::GetInstance, &motedoMission_manager::instance);
 
     // What the home page closes of the layers above it, in this order.
     using When = MyPageMode::ClosedWhen;

@@ -130,6 +130,7 @@ void GameInterpreter::SetTouchArea(bool receives) {
 }
 
 void GameInterpreter::GameStart(int chID, const std::string& label) {
+    EndRun();
     if (HomeNavigation* home = eng::role<HomeNavigation>()) home->closePageAndPopup();
     AudioManager::StopBGM();
     if (LoveStoryPage* love = eng::role<LoveStoryPage>(); love && love->isActive())
@@ -204,6 +205,7 @@ void GameInterpreter::StopWithBrokenChapter(const std::string& why) {
     eng::log::error("chapter ", chapter, " cannot go on: ", why);
     // Nothing of the chapter may run on behind the dialog, and nothing may
     // ever report it as played.
+    EndRun();
     Dispose();
     endOverlay();
     const eng::Handle<GameInterpreter> self(this);
@@ -729,16 +731,6 @@ void GameInterpreter::DeveloperRestart() {
     }
     Dispose();
     GameStart(chapter, "");
-}
-
-void GameInterpreter::ReturnMyPage() {
-    Dispose();
-    StopAutoAndForward();
-    isRunning = false;
-    if (HomeNavigation* home = eng::role<HomeNavigation>())
-        home->goMyPage();
-    else
-        eng::log::warn("story page: no home page to return to");
 }
 
 void GameInterpreter::remapReferences(const eng::CloneMap& map) {
