@@ -46,6 +46,7 @@
 #include "scenario/templates/AdventureTemplates.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
+#include "server/roles/EpisodeCaptionTables.h"
 #include "server/ServerUiHooks.h"
 #include "home/endInfo_manager.h"
 #include "home/episodePOPUP_manager.h"
@@ -143,6 +144,7 @@ void installNeighbours(eng::Engine& engine) {
     auto home = std::make_shared<MyPageModeRoles>();
     eng::installRole<HomeNavigation>(engine, home);
     eng::installRole<HomeStoryTables>(engine, home);
+    eng::installRole<EpisodeCaptionTables>(engine, home);
     eng::installRole<HomeLayers>(engine, home);
     eng::installRole<StoryStart>(engine, home);
     eng::installRole<StatusPopup>(engine, &status_manager::GetInstance, &status_manager::instance);

@@ -13,6 +13,7 @@
 #include "boot/roles/StoryStart.h"
 #include "home/ManagerPopups.h"
 #include "scenario/roles/StoryMapEntry.h"
+#include "server/roles/EpisodeCaptionTables.h"
 #include "shell/PageBase.h"
 #include "shell/roles/HomeLayers.h"
 #include "shell/roles/HomeNavigation.h"
@@ -146,9 +147,10 @@ protected:
 
 // The controller's static side as the layers below reach it: the ways to the
 // main pages, the story tables, the layers, the start of a chapter and the
-// story map after one. The app installs one for each of the five roles.
+// story map after one. The app installs one for each of the six roles.
 class MyPageModeRoles final : public HomeNavigation,
                               public HomeStoryTables,
+                              public EpisodeCaptionTables,
                               public HomeLayers,
                               public StoryStart,
                               public StoryMapEntry {
@@ -169,7 +171,8 @@ public:
 
     bool isPrologue() override { return MyPageMode::IsPrologue(); }
     int seriesID(int type) override { return MyPageMode::GetSeriesID(type); }
-    StoryTable seriesStoryData(int seriesID) override { return MyPageMode::GetSeriesStoryData(seriesID); }
+    MyPageMode::StoryTable seriesStoryData(int seriesID) override { return MyPageMode::GetSeriesStoryData(seriesID); }
+    bool isLoveStory(int seriesID) override { return MyPageMode::IsLoveStory(seriesID); }
 
     eng::Object* midLayer() override { return MyPageMode::mid_UI().get(); }
     eng::Object* backLayer() override { return MyPageMode::back_UI().get(); }

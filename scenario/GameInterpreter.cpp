@@ -391,6 +391,11 @@ void GameInterpreter::runScenarioFrame() {
     }
     if (isWaitItemGet) {
         screenTouchFlag = false;
+        const eng::Object* player = itemGetObj.get();
+        if (player && !player->isBeingDestroyed()) return;
+        // A player that went mid-animation takes its end callback with it.
+        eng::log::error("GameInterpreter: the item-get player is gone; the story goes on");
+        EndItemGet();
         return;
     }
     if (gameMode != kAdvMode) {
@@ -580,6 +585,11 @@ void GameInterpreter::ChangeAutoMode(int flag) {
 void GameInterpreter::ChangeForwardMode(int flag) {
     forwardMode = flagValue(flag, forwardMode);
     SetIndicator(msgForwardObj, forwardMode);
+}
+
+void GameInterpreter::UpdateDebugMode() {
+    const eng::Input& input = engine().service<eng::Input>();
+    if (input.keyDown(eng::Key::LeftControl) || input.keyDown(eng::Key::RightControl)) ChangeForwardMode(0);
 }
 
 void GameInterpreter::ChangePauseMode(int flag) { pauseFlag = flagValue(flag, pauseFlag); }

@@ -176,6 +176,8 @@ public:
     void ChangePauseMode(int flag);
     void StopAutoAndForward();
     void PressMenuButton() { StopAutoAndForward(); }
+    // Developer hook: a press of either Control key toggles skip mode. Nothing calls it.
+    void UpdateDebugMode();
 
     void JumpLabel(const std::string& label);
     void ReplaySenarioBlock();
