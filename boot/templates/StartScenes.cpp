@@ -19,8 +19,8 @@
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "server/fake_player.h"
-#include "shell/loading_manager.h"
 #include "shell/popUP_manager.h"
+#include "shell/loading_manager.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/TemplateParts.h"
@@ -125,9 +125,11 @@ void buildFirstScene(eng::Engine& engine) {
         made->setActive(false);
         overlay->loadOBJ_instance = made;
     }
-    templates.instantiate(kPlacedDialogServiceTemplate);
+    Object* dialogs = templates.instantiate(kPlacedDialogServiceTemplate);
     auto* web = Object::create(webView_manager::kObjectName)->addComponent<webView_manager>();
-    if (popUP_manager* dialogs = popUP_manager::instance()) web->popUp_root = dialogs->getCanvasRoot();
+    // Its pages go over the dialog service's normal layer.
+    if (auto* service = dialogs ? dialogs->getComponent<popUP_manager>() : nullptr)
+        web->popUp_root = service->getCanvasRoot();
     Object::create(video_manager::kObjectName)->addComponent<video_manager>();
     Object::create("fake_player")->addComponent<fake_player>();
     Object::create("preinit")->addComponent<preinit>();
