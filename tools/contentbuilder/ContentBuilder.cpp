@@ -25,6 +25,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kPackagesFolder = "packages";
 constexpr const char* kClientDataFolder = "clientData";
+// The stand-in server's own data beside the content; not built into it.
+constexpr const char* kStandinFolder = "standin";
 constexpr const char* kDependenciesFile = "dependencies.txt";
 constexpr int kMaxDepth = 32;
 // Larger than any content file this game has; a bigger one is a mistake in the source.
@@ -47,7 +49,7 @@ const std::set<std::string>& kindFolders() {
 }
 
 std::string knownTopFolders() {
-    std::string s = std::string(kPackagesFolder) + ", " + kChapterPackage;
+    std::string s = std::string(kPackagesFolder) + ", " + kChapterPackage + ", " + kStandinFolder;
     for (const auto& a : kArchives) s += std::string(", ") + a.folder;
     return s;
 }
@@ -433,7 +435,7 @@ BuildResult build(const fs::path& source, const fs::path& output, const BuildOpt
     if (std::string why = addGenerated(tree); !why.empty()) return fail(why);
     for (const auto& dir : tree.dirs) {
         if (dir.find('/') != std::string::npos) continue;
-        bool known = dir == kPackagesFolder || dir == kChapterPackage;
+        bool known = dir == kPackagesFolder || dir == kChapterPackage || dir == kStandinFolder;
         for (const auto& a : kArchives) known = known || dir == a.folder;
         if (!known)
             return fail("source: unknown folder \"" + dir + "\" at the top (known: " + knownTopFolders() + ")");
