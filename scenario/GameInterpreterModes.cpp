@@ -12,12 +12,12 @@
 #include "scenario/GameScreen.h"
 #include "scenario/StoryProgressHooks.h"
 #include "scenario/footer_Game_controller.h"
-#include "scenario/modes/ModeCharaSelect.h"
-#include "scenario/modes/ModeMurkleEvidence.h"
-#include "scenario/modes/ModeMurkleFindFriend.h"
-#include "scenario/modes/ModeMurkleSearchRoom.h"
-#include "scenario/modes/ModeMurkleTalkTime.h"
-#include "scenario/modes/WindowMurkleSelect.h"
+#include "scenario/modes/ChatMode.h"
+#include "scenario/modes/CulpritSelectionMode.h"
+#include "scenario/modes/DeductionChoiceWindow.h"
+#include "scenario/modes/EvidenceBoxMode.h"
+#include "scenario/modes/RoomSearchMode.h"
+#include "scenario/modes/TimelineMode.h"
 #include "shell/loading_manager.h"
 
 namespace {
@@ -65,7 +65,7 @@ void GameInterpreter::ChangeGameMode(const std::string& name) {
 
     switch (*mode) {
         case Mode::Select: {
-            WindowMurkleSelect* window = selectModeObj.get();
+            DeductionChoiceWindow* window = selectModeObj.get();
             auto data = modeRecord<DataModeSelect>(modeDataNames, *mode);
             if (!window || !data) return cannotOpen();
             handOver();
@@ -73,7 +73,7 @@ void GameInterpreter::ChangeGameMode(const std::string& name) {
             return;
         }
         case Mode::CharaSelect: {
-            ModeCharaSelect* screen = charaSelectModeObj.get();
+            CulpritSelectionMode* screen = charaSelectModeObj.get();
             auto data = modeRecord<DataModeCharaSelect>(modeDataNames, *mode);
             if (!screen || !data) return cannotOpen();
             handOver();
@@ -81,7 +81,7 @@ void GameInterpreter::ChangeGameMode(const std::string& name) {
             return;
         }
         case Mode::TalkTime: {
-            ModeMurkleTalkTime* chat = ttMode.get();
+            ChatMode* chat = ttMode.get();
             auto data = modeRecord<DataModeTalkTime>(modeDataNames, *mode);
             if (!chat || !data) return cannotOpen();
             handOver();
@@ -91,7 +91,7 @@ void GameInterpreter::ChangeGameMode(const std::string& name) {
             return;
         }
         case Mode::FindFriend: {
-            ModeMurkleFindFriend* timeline = ffMode.get();
+            TimelineMode* timeline = ffMode.get();
             auto data = modeRecord<DataModeFindFriend>(modeDataNames, *mode);
             if (!timeline || !data) return cannotOpen();
             handOver();
@@ -101,7 +101,7 @@ void GameInterpreter::ChangeGameMode(const std::string& name) {
             return;
         }
         case Mode::Evidence: {
-            ModeMurkleEvidence* box = eviMode.get();
+            EvidenceBoxMode* box = eviMode.get();
             auto data = modeRecord<DataModeEvidence>(modeDataNames, *mode);
             if (!box || !data) return cannotOpen();
             handOver();
@@ -110,7 +110,7 @@ void GameInterpreter::ChangeGameMode(const std::string& name) {
             return;
         }
         case Mode::SearchRoom: {
-            ModeMurkleSearchRoom* room = searchRoomMode.get();
+            RoomSearchMode* room = searchRoomMode.get();
             auto data = modeRecord<DataModeSearchRoom>(modeDataNames, *mode);
             if (!room || !data) return cannotOpen();
             handOver();
@@ -126,9 +126,9 @@ void GameInterpreter::ChangeGameMode(const std::string& name) {
 
 void GameInterpreter::UpdateOtherMode() {
     if (gameMode == "Select") {
-        if (WindowMurkleSelect* window = selectModeObj.get()) window->CustomUpdate();
+        if (DeductionChoiceWindow* window = selectModeObj.get()) window->CustomUpdate();
     } else if (gameMode == "SearchRoom") {
-        if (ModeMurkleSearchRoom* room = searchRoomMode.get()) room->CustomUpdate();
+        if (RoomSearchMode* room = searchRoomMode.get()) room->CustomUpdate();
     }
 }
 
@@ -173,7 +173,7 @@ void GameInterpreter::sendDecision(int index, const std::string& label, int pena
 }
 
 void GameInterpreter::EndSelectMode(const std::string& label, int penaltyScore) {
-    const WindowMurkleSelect* window = selectModeObj.get();
+    const DeductionChoiceWindow* window = selectModeObj.get();
     sendDecision(window ? window->selectIndex : 0, label, penaltyScore);
 }
 
@@ -264,7 +264,7 @@ void GameInterpreter::CloseFindFriend() { CloseTalkTime(); }
 
 void GameInterpreter::OpenEvidence() {
     if (!modeDataNames.eviDataName) return;
-    ModeMurkleEvidence* box = eviMode.get();
+    EvidenceBoxMode* box = eviMode.get();
     auto data = modeRecord<DataModeEvidence>(modeDataNames, Mode::Evidence);
     if (!box || !data) {
         eng::log::error("the evidence box cannot open");
@@ -275,13 +275,13 @@ void GameInterpreter::OpenEvidence() {
 }
 
 void GameInterpreter::CloseEvidence() {
-    if (ModeMurkleEvidence* box = eviMode.get()) box->ExitMode();
+    if (EvidenceBoxMode* box = eviMode.get()) box->ExitMode();
     ChangePauseMode(-1);
 }
 
 void GameInterpreter::ChangeEvidence(int flag) {
     if (flag == 0) {
-        const ModeMurkleEvidence* box = eviMode.get();
+        const EvidenceBoxMode* box = eviMode.get();
         flag = box && box->object().activeInHierarchy() ? -1 : 1;
     }
     if (flag == -1) {

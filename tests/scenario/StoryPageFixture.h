@@ -37,13 +37,13 @@
 #include "scenario/ScenarioHooks.h"
 #include "scenario/StoryProgressHooks.h"
 #include "scenario/footer_Game_controller.h"
-#include "scenario/modes/ModeCharaSelect.h"
-#include "scenario/modes/ModeMurkleEvidence.h"
-#include "scenario/modes/ModeMurkleFindFriend.h"
-#include "scenario/modes/ModeMurkleSearchRoom.h"
-#include "scenario/modes/ModeMurkleTalkTime.h"
-#include "scenario/modes/MurkleStartOpen.h"
-#include "scenario/modes/WindowMurkleSelect.h"
+#include "scenario/modes/ChatMode.h"
+#include "scenario/modes/CulpritSelectionMode.h"
+#include "scenario/modes/DeductionChoiceWindow.h"
+#include "scenario/modes/EvidenceBoxMode.h"
+#include "scenario/modes/InvestigationSplash.h"
+#include "scenario/modes/RoomSearchMode.h"
+#include "scenario/modes/TimelineMode.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "server/ServerResCache.h"
 #include "server/fake_player.h"
@@ -81,7 +81,7 @@ struct Recording : Base {
     }
 };
 
-struct FakeSelect final : Recording<WindowMurkleSelect> {
+struct FakeSelect final : Recording<DeductionChoiceWindow> {
     ENG_COMPONENT(FakeSelect)
     void Setup(std::shared_ptr<DataModeSelect> data, std::string name) override {
         note("Select.Setup " + name + " " + data->title);
@@ -93,7 +93,7 @@ struct FakeSelect final : Recording<WindowMurkleSelect> {
     int updates = 0;
 };
 
-struct FakeCharaSelect final : Recording<ModeCharaSelect> {
+struct FakeCharaSelect final : Recording<CulpritSelectionMode> {
     ENG_COMPONENT(FakeCharaSelect)
     void Setup(std::shared_ptr<DataModeCharaSelect>, std::string dataName) override {
         note("CharaSelect.Setup " + dataName);
@@ -102,7 +102,7 @@ struct FakeCharaSelect final : Recording<ModeCharaSelect> {
     void Dispose() override { object().setActive(false); }
 };
 
-struct FakeEvidence final : Recording<ModeMurkleEvidence> {
+struct FakeEvidence final : Recording<EvidenceBoxMode> {
     ENG_COMPONENT(FakeEvidence)
     void Setup(std::shared_ptr<DataModeEvidence> data, std::string name, ModeView view) override {
         note(std::string("Evidence.Setup ") + name + (view == ModeView::Play ? " play " : " review ") + data->title);
@@ -113,7 +113,7 @@ struct FakeEvidence final : Recording<ModeMurkleEvidence> {
     int updates = 0;
 };
 
-struct FakeChat final : Recording<ModeMurkleTalkTime> {
+struct FakeChat final : Recording<ChatMode> {
     ENG_COMPONENT(FakeChat)
     void Setup(std::shared_ptr<DataModeTalkTime>, std::string dataName, ModeView view) override {
         note(std::string("TalkTime.Setup ") + dataName + (view == ModeView::Play ? " play" : " review"));
@@ -123,7 +123,7 @@ struct FakeChat final : Recording<ModeMurkleTalkTime> {
     int updates = 0;
 };
 
-struct FakeTimeline final : Recording<ModeMurkleFindFriend> {
+struct FakeTimeline final : Recording<TimelineMode> {
     ENG_COMPONENT(FakeTimeline)
     void Setup(std::shared_ptr<DataModeFindFriend>, std::string dataName, ModeView view) override {
         note(std::string("FindFriend.Setup ") + dataName + (view == ModeView::Play ? " play" : " review"));
@@ -133,7 +133,7 @@ struct FakeTimeline final : Recording<ModeMurkleFindFriend> {
     int updates = 0;
 };
 
-struct FakeRoom final : Recording<ModeMurkleSearchRoom> {
+struct FakeRoom final : Recording<RoomSearchMode> {
     ENG_COMPONENT(FakeRoom)
     void Setup(std::shared_ptr<DataModeSearchRoom> data) override { note("SearchRoom.Setup " + data->roomName); }
     void CustomUpdate() override { ++updates; }
@@ -141,7 +141,7 @@ struct FakeRoom final : Recording<ModeMurkleSearchRoom> {
     int updates = 0;
 };
 
-struct FakeSplash final : Recording<MurkleStartOpen> {
+struct FakeSplash final : Recording<InvestigationSplash> {
     ENG_COMPONENT(FakeSplash)
     eng::Handle<GameInterpreter> interpreter;
     void Open(std::string name) override {
