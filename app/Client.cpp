@@ -6,6 +6,8 @@
 
 #include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
+#include "boot/DeepLinkHooks.h"
+#include "boot/webView_manager.h"
 #include "boot/DevelopmentPublisherSdk.h"
 #include "boot/pevoSDK_interface.h"
 #include "boot/templates/VideoTemplates.h"
@@ -90,6 +92,21 @@ std::optional<header_controller::RunningChapter> runningChapter() {
     return header_controller::RunningChapter{stage->seriesID, stage->epID, stage->IsCardStory()};
 }
 
+// A chapter on the story page or the tutorial's coach marks: deep links wait.
+bool storyOrTutorialRunning() {
+    const ADVManager* page = ADVManager::existing();
+    return (page && page->object().activeInHierarchy()) || TutorialManager::IsShown();
+}
+
+void openWebView(const std::string& url, eng::Object* container) {
+    if (webView_manager* web = webView_manager::GetInstance()) web->openWebView(url, container);
+}
+
+void setWebViewVisibility(bool visible) {
+    if (webView_manager* web = webView_manager::instance()) web->SetVisibility(visible);
+}
+
+
 // The publisher SDK bridge as the dialogs reach it: its session for web
 // pages and its event log.
 void installPublisherSdk(eng::Engine& engine) {
@@ -116,10 +133,12 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<HomeNavigation>(engine, home);
     eng::installRole<HomeStoryTables>(engine, home);
     eng::installRole<HomeLayers>(engine, home);
+    eng::installRole<StoryStart>(engine, home);
     eng::installRole<StatusPopup>(engine, &status_manager::GetInstance, &status_manager::instance);
     eng::installRole<HelpPage>(engine, &help_manager::GetInstance, &help_manager::instance);
     eng::installRole<AccountCenter>(engine, &help_manager::GetInstance, &help_manager::instance);
     eng::installRole<ShopEntry>(engine, &shopManager::GetInstance, &shopManager::instance);
+    eng::installRole<ShopTabs>(engine, &shopManager::GetInstance, &shopManager::instance);
     eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
     eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
     eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance);
@@ -151,6 +170,9 @@ void installClient(eng::Engine& engine) {
     command_handler::SetCommandSource(&storyStartCommand);
     dialog_wiring::install(&loadTitleScene);
     DialogHooks::of(engine).giftInfoClosed = &TutorialManager::GiftInfoClosed;
+    DialogHooks::of(engine).openWebView = &openWebView;
+    DialogHooks::of(engine).setWebViewVisibility = &setWebViewVisibility;
+    DeepLinkHooks::of(engine).storyOrTutorialRunning = &storyOrTutorialRunning;
     if (AndroidBackManager* stack = AndroidBackManager::instance()) stack->homeTutorialShown = &TutorialManager::IsShown;
     ScenarioHooks& scenario = ScenarioHooks::of(engine);
     scenario.isBaseStory = &MyPageMode::IsBaseStory;

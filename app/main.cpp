@@ -14,6 +14,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
+#include "engine/desktop/CommandLineDeepLinks.h"
+#include "engine/desktop/DesktopExternalLinks.h"
+#include "engine/desktop/DesktopWebView.h"
+#include "engine/device/Devices.h"
 #include "server/BuildSettings.h"
 #include "server/ServerUtil.h"
 #include "engine/image/ImageCodec.h"
@@ -30,17 +34,20 @@ struct Options {
     std::filesystem::path script;
     std::filesystem::path screenshot;
     std::filesystem::path trustCa;
+    std::string deepLink;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: murkle [--headless] [--frames N] [--data DIR] [--script FILE] [--screenshot FILE] [--trust-ca FILE]\n"
+                 "              [--deep-link URL]\n"
                  "  --headless         run without a window (also when there is no display)\n"
                  "  --trust-ca FILE    also trust this certificate for the game server (a local stand-in)\n"
                  "  --frames N         run N frames with a fixed 1/60 s step, then exit\n"
                  "  --data DIR         the persistent data folder\n"
                  "  --script FILE      drive the client with a step list\n"
-                 "  --screenshot FILE  with --frames: write the last frame as a PNG (needs no display)\n");
+                 "  --screenshot FILE  with --frames: write the last frame as a PNG (needs no display)\n"
+                 "  --deep-link URL    start as if the link had been opened (murkletw://...)\n");
 }
 
 std::optional<Options> parseArgs(int argc, char** argv) {
@@ -64,6 +71,10 @@ std::optional<Options> parseArgs(int argc, char** argv) {
             const char* v = value();
             if (!v) return std::nullopt;
             o.trustCa = v;
+        } else if (a == "--deep-link") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            o.deepLink = v;
         } else if (a == "--script") {
             const char* v = value();
             if (!v) return std::nullopt;
@@ -104,17 +115,17 @@ bool openRenderer(eng::Renderer& renderer, const Options& opts) {
         window.mode = eng::Renderer::Mode::Window;
         const auto opened = renderer.open(window);
         if (opened) return true;
-        eng::log::warn("murkle: no window (", opened.error, "); running headless");
+        eng::log::warn("murkle: no window (", opened.error(), "); running headless");
     }
     eng::Renderer::Options headless;
     headless.mode = eng::Renderer::Mode::Headless;
     const auto opened = renderer.open(headless);
     if (opened) return true;
     if (!opts.screenshot.empty()) {
-        std::fprintf(stderr, "murkle: cannot draw the screenshot: %s\n", opened.error.c_str());
+        std::fprintf(stderr, "murkle: cannot draw the screenshot: %s\n", opened.error().c_str());
         return false;
     }
-    eng::log::warn("murkle: running without drawing: ", opened.error);
+    eng::log::warn("murkle: running without drawing: ", opened.error());
     return true;
 }
 
@@ -177,6 +188,14 @@ int main(int argc, char** argv) {
             eng::log::warn("murkle: ", reason, "; running without sound");
     }
     app::installClient(engine);
+    // The desktop's own devices: the browser for web pages, the page panel and
+    // the command line's deep link.
+    auto& devices = engine.service<eng::device::Devices>();
+    devices.setExternalLinks(std::make_unique<eng::desktop::DesktopExternalLinks>());
+    auto webView = std::make_unique<eng::desktop::DesktopWebView>(engine);
+    if (!opts->trustCa.empty()) webView->setExtraCaFile(opts->trustCa.string());
+    devices.setWebView(std::move(webView));
+    devices.setDeepLinks(std::make_unique<eng::desktop::CommandLineDeepLinks>(opts->deepLink));
     if (!opts->trustCa.empty()) {
         // The gateways stay the ones of the build settings; only the extra trust is added.
         ServerUtil::SetGatewayOverride("https://" + build_settings::gateway_host() + "/",

@@ -57,7 +57,7 @@ public:
 };
 
 // A package the bench builds itself cannot fail to build; if it does, the figures mean nothing.
-void must(const eng::AssetStatus& status) {
+void must(const eng::Status& status) {
     if (!status) {
         std::fprintf(stderr, "bench package: %s\n", status.error().c_str());
         std::abort();

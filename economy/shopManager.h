@@ -7,6 +7,7 @@
 #include "engine/core/Routine.h"
 #include "server/records/CollectionRecords.h"
 #include "economy/shop_controller.h"
+#include "boot/roles/ShopTabs.h"
 #include "home/ManagerPopups.h"
 #include "shell/roles/ShopEntry.h"
 
@@ -15,7 +16,7 @@ class Object;
 }
 
 // The shop entry point.
-class shopManager final : public eng::Component, public ShopEntry, public ManagerPopups {
+class shopManager final : public eng::Component, public ShopEntry, public ShopTabs, public ManagerPopups {
 public:
     ENG_COMPONENT(shopManager)
 
@@ -34,6 +35,7 @@ public:
     // a stock dialog closed without sound.
     void pop_close();
     void closeManagerPopups() override { pop_close(); }
+    void popShopTab(int tab) override { popShop(shop_controller::shopType(tab)); }
     // Reloads the list and opens the shop on a tab; the shop page is not
     // built yet, so this only logs.
     void popShop(shop_controller::shopType type);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "boot/roles/StoryStart.h"
 #include "home/ManagerPopups.h"
 #include "shell/PageBase.h"
 #include "shell/roles/HomeLayers.h"
@@ -143,10 +144,12 @@ protected:
 };
 
 // The controller's static side as the layers below reach it: the ways to the
-// main pages, the story tables and the layers. The app installs one for each
-// of the three roles.
-class MyPageModeRoles final : public HomeNavigation, public HomeStoryTables, public HomeLayers {
+// main pages, the story tables, the layers and the start of a chapter. The
+// app installs one for each of the four roles.
+class MyPageModeRoles final : public HomeNavigation, public HomeStoryTables, public HomeLayers, public StoryStart {
 public:
+    void goAdventure(int chapterID) override { MyPageMode::GetInstance()->GoAdventure(chapterID, {}); }
+
     void goMyPage() override { MyPageMode::GoMyPage(); }
     void goStoryMap() override { MyPageMode::GetInstance()->GoStoryMap(); }
     void goAppealTime() override { MyPageMode::GetInstance()->GoAppealTime(); }

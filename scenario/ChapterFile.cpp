@@ -32,8 +32,8 @@ ChapterLoad ChapterFile::Decode(std::string_view jsonText) { return FromRead(Dat
 ChapterLoad ChapterFile::FromRead(const DataFileRead& read) {
     if (!read.ok()) return failure(read.error, read.message);
     auto data = std::make_shared<ScenarioData>();
-    const eng::json::DecodeResult decoded = eng::json::decode(read.json, *data);
-    if (!decoded) return failure(DataFileError::NotARecord, "not a chapter: " + decoded.error);
+    const eng::Status decoded = eng::json::decode(read.json, *data);
+    if (!decoded) return failure(DataFileError::NotARecord, "not a chapter: " + decoded.error());
     if (!data->scenario || data->scenario->empty()) return failure(DataFileError::NoScenario, "the chapter has no blocks");
     return {DataFileError::None, {}, std::move(data)};
 }

@@ -35,10 +35,10 @@ ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
         return result;
     }
     auto record = std::make_shared<T>();
-    const eng::json::DecodeResult decoded = eng::json::decode(read.json, *record);
+    const eng::Status decoded = eng::json::decode(read.json, *record);
     if (!decoded) {
         result.error = DataFileError::NotARecord;
-        result.message = decoded.error;
+        result.message = decoded.error();
         return result;
     }
     result.kind = ModeDataResult<T>::Kind::Record;

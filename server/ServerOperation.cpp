@@ -167,7 +167,7 @@ Block clientInfoResult() {
     return {"result", Need::Required, [](const nlohmann::json* m) -> Staged {
                 if (!m || !m->is_object()) return Staged::fail("expected the client information object");
                 ResGetClientInfo info;
-                if (const auto r = eng::json::decode(*m, info); !r) return Staged::fail(r.error);
+                if (const auto r = eng::json::decode(*m, info); !r) return Staged::fail(r.error());
                 return Staged::of([info = std::move(info)]() mutable {
                     // The offset is taken in the step in which the answer is used.
                     info.TakeServerTimeOffset();

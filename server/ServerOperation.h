@@ -119,11 +119,11 @@ Staged decodeRecord(const nlohmann::json& member, Kind kind, T& out) {
     if (kind == Kind::RecordText) {
         if (!member.is_string()) return Staged::fail("expected a string holding a record");
         const auto r = eng::json::decodeText(member.get_ref<const std::string&>(), out);
-        if (!r) return Staged::fail("inner record: " + r.error);
+        if (!r) return Staged::fail("inner record: " + r.error());
         return Staged::none();
     }
     const auto r = eng::json::decode(member, out);
-    if (!r) return Staged::fail(r.error);
+    if (!r) return Staged::fail(r.error());
     return Staged::none();
 }
 
@@ -132,7 +132,7 @@ Staged decodeList(const nlohmann::json& member, std::vector<E>& out) {
     if (!member.is_array()) return Staged::fail("expected array");
     ListHolder<E> holder;
     const auto r = eng::json::decode(nlohmann::json{{"list", member}}, holder);
-    if (!r) return Staged::fail(r.error);
+    if (!r) return Staged::fail(r.error());
     out = std::move(holder.list);
     return Staged::none();
 }

@@ -13,63 +13,63 @@ constexpr size_t kMaxDependencies = 10000;
 
 }  // namespace
 
-AssetStatus AssetManifest::add(std::string name, std::vector<std::string> dependencies) {
+Status AssetManifest::add(std::string name, std::vector<std::string> dependencies) {
     if (std::string why = asset_names::whyBadName(name); !why.empty())
-        return AssetStatus::failure("manifest: package \"" + name + "\": " + why);
-    if (m_index.count(name)) return AssetStatus::failure("manifest: package \"" + name + "\" is listed twice");
-    if (m_entries.size() >= kMaxPackages) return AssetStatus::failure("manifest: too many packages");
+        return Status::failure("manifest: package \"" + name + "\": " + why);
+    if (m_index.count(name)) return Status::failure("manifest: package \"" + name + "\" is listed twice");
+    if (m_entries.size() >= kMaxPackages) return Status::failure("manifest: too many packages");
     if (dependencies.size() > kMaxDependencies)
-        return AssetStatus::failure("manifest: package \"" + name + "\" has too many dependencies");
+        return Status::failure("manifest: package \"" + name + "\" has too many dependencies");
     std::set<std::string> seen;
     for (const auto& d : dependencies) {
         if (std::string why = asset_names::whyBadName(d); !why.empty())
-            return AssetStatus::failure("manifest: dependency \"" + d + "\" of \"" + name + "\": " + why);
-        if (d == name) return AssetStatus::failure("manifest: package \"" + name + "\" depends on itself");
+            return Status::failure("manifest: dependency \"" + d + "\" of \"" + name + "\": " + why);
+        if (d == name) return Status::failure("manifest: package \"" + name + "\" depends on itself");
         if (!seen.insert(d).second)
-            return AssetStatus::failure("manifest: package \"" + name + "\" lists \"" + d + "\" twice");
+            return Status::failure("manifest: package \"" + name + "\" lists \"" + d + "\" twice");
     }
     m_index.emplace(name, m_entries.size());
     m_entries.push_back({std::move(name), std::move(dependencies)});
-    return AssetStatus::success();
+    return Status::success();
 }
 
-AssetStatus AssetManifest::checkComplete() const {
+Status AssetManifest::checkComplete() const {
     for (const auto& e : m_entries)
         for (const auto& d : e.dependencies)
             if (!has(d))
-                return AssetStatus::failure("manifest: \"" + e.name + "\" depends on \"" + d + "\", which is not listed");
-    return AssetStatus::success();
+                return Status::failure("manifest: \"" + e.name + "\" depends on \"" + d + "\", which is not listed");
+    return Status::success();
 }
 
-AssetResult<AssetManifest> AssetManifest::fromJson(std::string_view text) {
+Result<AssetManifest> AssetManifest::fromJson(std::string_view text) {
     using nlohmann::json;
     const json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return AssetResult<AssetManifest>::failure("manifest: not a JSON object");
+    if (j.is_discarded() || !j.is_object()) return Result<AssetManifest>::failure("manifest: not a JSON object");
     auto it = j.find("packages");
-    if (it == j.end() || !it->is_array()) return AssetResult<AssetManifest>::failure("manifest: no \"packages\" list");
+    if (it == j.end() || !it->is_array()) return Result<AssetManifest>::failure("manifest: no \"packages\" list");
     AssetManifest m;
     for (const auto& p : *it) {
-        if (!p.is_object()) return AssetResult<AssetManifest>::failure("manifest: a package is not an object");
+        if (!p.is_object()) return Result<AssetManifest>::failure("manifest: a package is not an object");
         auto n = p.find("name");
         if (n == p.end() || !n->is_string())
-            return AssetResult<AssetManifest>::failure("manifest: a package has no name");
+            return Result<AssetManifest>::failure("manifest: a package has no name");
         std::vector<std::string> deps;
         if (auto d = p.find("dependencies"); d != p.end()) {
             if (!d->is_array())
-                return AssetResult<AssetManifest>::failure("manifest: dependencies of \"" + n->get<std::string>() +
+                return Result<AssetManifest>::failure("manifest: dependencies of \"" + n->get<std::string>() +
                                                            "\" are not a list");
             for (const auto& dn : *d) {
                 if (!dn.is_string())
-                    return AssetResult<AssetManifest>::failure("manifest: a dependency of \"" + n->get<std::string>() +
+                    return Result<AssetManifest>::failure("manifest: a dependency of \"" + n->get<std::string>() +
                                                                "\" is not a name");
                 deps.push_back(dn.get<std::string>());
             }
         }
-        if (AssetStatus s = m.add(n->get<std::string>(), std::move(deps)); !s)
-            return AssetResult<AssetManifest>::failure(s.error());
+        if (Status s = m.add(n->get<std::string>(), std::move(deps)); !s)
+            return Result<AssetManifest>::failure(s.error());
     }
-    if (AssetStatus s = m.checkComplete(); !s) return AssetResult<AssetManifest>::failure(s.error());
-    return AssetResult<AssetManifest>::success(std::move(m));
+    if (Status s = m.checkComplete(); !s) return Result<AssetManifest>::failure(s.error());
+    return Result<AssetManifest>::success(std::move(m));
 }
 
 std::string AssetManifest::toJson() const {

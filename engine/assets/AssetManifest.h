@@ -23,12 +23,12 @@ public:
 
     // Appends a package; refused for a bad or repeated name, a bad dependency
     // name or a package that names itself.
-    AssetStatus add(std::string name, std::vector<std::string> dependencies = {});
+    Status add(std::string name, std::vector<std::string> dependencies = {});
     // Refused unless every dependency is a listed package.
-    AssetStatus checkComplete() const;
+    Status checkComplete() const;
 
     // Reads the JSON form; every name is checked and every dependency must be listed.
-    static AssetResult<AssetManifest> fromJson(std::string_view text);
+    static Result<AssetManifest> fromJson(std::string_view text);
     // Keys in a fixed order, so equal manifests give equal bytes.
     std::string toJson() const;
 

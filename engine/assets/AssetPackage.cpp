@@ -43,8 +43,8 @@ struct AssetPackage::Zip {
 
 AssetPackage::~AssetPackage() = default;
 
-AssetResult<std::shared_ptr<AssetPackage>> AssetPackage::open(std::vector<uint8_t> bytes, std::string source) {
-    using R = AssetResult<std::shared_ptr<AssetPackage>>;
+Result<std::shared_ptr<AssetPackage>> AssetPackage::open(std::vector<uint8_t> bytes, std::string source) {
+    using R = Result<std::shared_ptr<AssetPackage>>;
     if (source.empty()) source = "(bytes)";
     if (bytes.size() > pf::kMaxPackageBytes) return R::failure(source + ": the file is larger than a package may be");
 
@@ -97,12 +97,12 @@ AssetResult<std::shared_ptr<AssetPackage>> AssetPackage::open(std::vector<uint8_
             return R::failure(source + ": entry \"" + std::string(name) + "\" appears twice");
     }
 
-    if (AssetStatus s = pkg->readIndex(); !s) return R::failure(source + ": " + s.error());
+    if (Status s = pkg->readIndex(); !s) return R::failure(source + ": " + s.error());
     return R::success(std::move(pkg));
 }
 
-AssetResult<std::shared_ptr<AssetPackage>> AssetPackage::openFile(const std::filesystem::path& path) {
-    using R = AssetResult<std::shared_ptr<AssetPackage>>;
+Result<std::shared_ptr<AssetPackage>> AssetPackage::openFile(const std::filesystem::path& path) {
+    using R = Result<std::shared_ptr<AssetPackage>>;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return R::failure(path.string() + ": cannot be read (" + ec.message() + ")");
@@ -120,8 +120,8 @@ const AssetInfo* AssetPackage::find(std::string_view assetName) const {
     return it == m_byName.end() ? nullptr : &m_assets[it->second];
 }
 
-AssetResult<std::vector<uint8_t>> AssetPackage::readEntry(std::string_view entryPath) const {
-    using R = AssetResult<std::vector<uint8_t>>;
+Result<std::vector<uint8_t>> AssetPackage::readEntry(std::string_view entryPath) const {
+    using R = Result<std::vector<uint8_t>>;
     auto it = m_entryIndex.find(entryPath);
     if (it == m_entryIndex.end()) return R::failure("no entry \"" + std::string(entryPath) + "\"");
     zip_t* za = m_zip->archive;
@@ -161,68 +161,68 @@ AssetResult<std::vector<uint8_t>> AssetPackage::readEntry(std::string_view entry
     return R::success(std::move(out));
 }
 
-AssetStatus AssetPackage::readIndex() {
+Status AssetPackage::readIndex() {
     auto it = m_entryIndex.find(std::string_view(pf::kIndexEntry));
-    if (it == m_entryIndex.end()) return AssetStatus::failure("no package index");
+    if (it == m_entryIndex.end()) return Status::failure("no package index");
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_zip->archive, it->second, 0, &st) != 0 || st.size > pf::kMaxIndexBytes)
-        return AssetStatus::failure("the package index is larger than an index may be");
+        return Status::failure("the package index is larger than an index may be");
     auto bytes = readEntry(pf::kIndexEntry);
-    if (!bytes) return AssetStatus::failure("the package index: " + bytes.error());
+    if (!bytes) return Status::failure("the package index: " + bytes.error());
     const json j = json::parse(bytes.value().begin(), bytes.value().end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return AssetStatus::failure("the package index is not a JSON object");
+    if (j.is_discarded() || !j.is_object()) return Status::failure("the package index is not a JSON object");
 
     auto format = j.find("format");
     if (format == j.end() || !format->is_number_integer() || format->get<int64_t>() != pf::kVersion)
-        return AssetStatus::failure("the package index is not of format 1");
+        return Status::failure("the package index is not of format 1");
     auto name = j.find("name");
-    if (name == j.end() || !name->is_string()) return AssetStatus::failure("the package index has no name");
+    if (name == j.end() || !name->is_string()) return Status::failure("the package index has no name");
     if (std::string why = asset_names::whyBadName(name->get<std::string>()); !why.empty())
-        return AssetStatus::failure("the package name is refused: " + why);
+        return Status::failure("the package name is refused: " + why);
     m_name = name->get<std::string>();
 
     auto assets = j.find("assets");
-    if (assets == j.end() || !assets->is_array()) return AssetStatus::failure("the package index has no asset list");
-    if (assets->size() > pf::kMaxEntries) return AssetStatus::failure("the package index lists too many assets");
+    if (assets == j.end() || !assets->is_array()) return Status::failure("the package index has no asset list");
+    if (assets->size() > pf::kMaxEntries) return Status::failure("the package index lists too many assets");
 
-    auto entryField = [&](const json& a, const char* key, const std::string& assetName, std::string& out) -> AssetStatus {
+    auto entryField = [&](const json& a, const char* key, const std::string& assetName, std::string& out) -> Status {
         auto e = a.find(key);
         if (e == a.end() || !e->is_string())
-            return AssetStatus::failure("asset \"" + assetName + "\" has no \"" + key + "\"");
+            return Status::failure("asset \"" + assetName + "\" has no \"" + key + "\"");
         out = e->get<std::string>();
         if (std::string why = asset_names::whyBadEntryPath(out); !why.empty())
-            return AssetStatus::failure("asset \"" + assetName + "\": " + why);
-        if (out == pf::kIndexEntry) return AssetStatus::failure("asset \"" + assetName + "\" points at the index");
+            return Status::failure("asset \"" + assetName + "\": " + why);
+        if (out == pf::kIndexEntry) return Status::failure("asset \"" + assetName + "\" points at the index");
         if (m_entryIndex.find(out) == m_entryIndex.end())
-            return AssetStatus::failure("asset \"" + assetName + "\" names entry \"" + out + "\", which is missing");
-        return AssetStatus::success();
+            return Status::failure("asset \"" + assetName + "\" names entry \"" + out + "\", which is missing");
+        return Status::success();
     };
 
     for (const auto& a : *assets) {
-        if (!a.is_object()) return AssetStatus::failure("an asset of the index is not an object");
+        if (!a.is_object()) return Status::failure("an asset of the index is not an object");
         auto an = a.find("name");
-        if (an == a.end() || !an->is_string()) return AssetStatus::failure("an asset of the index has no name");
+        if (an == a.end() || !an->is_string()) return Status::failure("an asset of the index has no name");
         AssetInfo info;
         info.name = an->get<std::string>();
         if (std::string why = asset_names::whyBadName(info.name); !why.empty())
-            return AssetStatus::failure("asset name refused: " + why);
+            return Status::failure("asset name refused: " + why);
         auto at = a.find("type");
         std::optional<AssetType> type;
         if (at != a.end() && at->is_string()) type = assetTypeFromString(at->get<std::string>());
-        if (!type) return AssetStatus::failure("asset \"" + info.name + "\" has no known type");
+        if (!type) return Status::failure("asset \"" + info.name + "\" has no known type");
         info.type = *type;
         if (info.type != AssetType::Template) {
-            if (AssetStatus s = entryField(a, "entry", info.name, info.entry); !s) return s;
+            if (Status s = entryField(a, "entry", info.name, info.entry); !s) return s;
         }
         if (info.type == AssetType::SpriteAtlas) {
-            if (AssetStatus s = entryField(a, "texture", info.name, info.textureEntry); !s) return s;
+            if (Status s = entryField(a, "texture", info.name, info.textureEntry); !s) return s;
         }
-        if (m_byName.count(info.name)) return AssetStatus::failure("asset \"" + info.name + "\" is listed twice");
+        if (m_byName.count(info.name)) return Status::failure("asset \"" + info.name + "\" is listed twice");
         m_byName.emplace(info.name, m_assets.size());
         m_assets.push_back(std::move(info));
     }
-    return AssetStatus::success();
+    return Status::success();
 }
 
 AnyAsset AssetPackage::loadAny(std::string_view assetName) const {

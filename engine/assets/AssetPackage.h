@@ -61,8 +61,8 @@ public:
     AssetPackage& operator=(const AssetPackage&) = delete;
 
     // `source` names the bytes in error texts (a file name, a package name).
-    static AssetResult<std::shared_ptr<AssetPackage>> open(std::vector<uint8_t> bytes, std::string source = {});
-    static AssetResult<std::shared_ptr<AssetPackage>> openFile(const std::filesystem::path& path);
+    static Result<std::shared_ptr<AssetPackage>> open(std::vector<uint8_t> bytes, std::string source = {});
+    static Result<std::shared_ptr<AssetPackage>> openFile(const std::filesystem::path& path);
 
     // The name the package's index gives itself.
     const std::string& name() const { return m_name; }
@@ -82,13 +82,13 @@ public:
     }
 
     // The bytes of an entry, CRC-checked.
-    AssetResult<std::vector<uint8_t>> readEntry(std::string_view entryPath) const;
+    Result<std::vector<uint8_t>> readEntry(std::string_view entryPath) const;
 
 private:
     struct Zip;
     AssetPackage() = default;
     AnyAsset loadInfo(const AssetInfo& info) const;
-    AssetStatus readIndex();
+    Status readIndex();
 
     std::string m_source;
     std::shared_ptr<const std::vector<uint8_t>> m_bytes;

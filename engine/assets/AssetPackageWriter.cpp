@@ -54,59 +54,59 @@ AssetPackageWriter::AssetPackageWriter(std::string packageName) : m_name(std::mo
         m_error = "package name \"" + m_name + "\" refused: " + why;
 }
 
-AssetStatus AssetPackageWriter::claimName(const std::string& name) const {
-    if (!m_error.empty()) return AssetStatus::failure(m_error);
+Status AssetPackageWriter::claimName(const std::string& name) const {
+    if (!m_error.empty()) return Status::failure(m_error);
     if (std::string why = asset_names::whyBadName(name); !why.empty())
-        return AssetStatus::failure("asset name \"" + name + "\" refused: " + why);
+        return Status::failure("asset name \"" + name + "\" refused: " + why);
     for (const auto& a : m_assets)
-        if (a.name == name) return AssetStatus::failure("asset \"" + name + "\" is already in the package");
-    if (m_assets.size() >= pf::kMaxEntries) return AssetStatus::failure("the package holds too many assets");
-    return AssetStatus::success();
+        if (a.name == name) return Status::failure("asset \"" + name + "\" is already in the package");
+    if (m_assets.size() >= pf::kMaxEntries) return Status::failure("the package holds too many assets");
+    return Status::success();
 }
 
-AssetStatus AssetPackageWriter::addEntry(const std::string& path, std::vector<uint8_t> bytes, bool compress) {
-    if (bytes.size() > pf::kMaxEntryBytes) return AssetStatus::failure("entry \"" + path + "\" is larger than an entry may be");
+Status AssetPackageWriter::addEntry(const std::string& path, std::vector<uint8_t> bytes, bool compress) {
+    if (bytes.size() > pf::kMaxEntryBytes) return Status::failure("entry \"" + path + "\" is larger than an entry may be");
     if (std::string why = asset_names::whyBadEntryPath(path); !why.empty())
-        return AssetStatus::failure("entry \"" + path + "\" refused: " + why);
-    if (m_entries.count(path)) return AssetStatus::failure("entry \"" + path + "\" is already in the package");
+        return Status::failure("entry \"" + path + "\" refused: " + why);
+    if (m_entries.count(path)) return Status::failure("entry \"" + path + "\" is already in the package");
     m_entries.emplace(path, Entry{std::move(bytes), compress});
-    return AssetStatus::success();
+    return Status::success();
 }
 
-AssetStatus AssetPackageWriter::addTexture(std::string name, std::vector<uint8_t> encodedPicture) {
-    if (AssetStatus s = claimName(name); !s) return s;
+Status AssetPackageWriter::addTexture(std::string name, std::vector<uint8_t> encodedPicture) {
+    if (Status s = claimName(name); !s) return s;
     const char* ext = pictureExtension(encodedPicture);
-    if (!ext || !decodeImage(encodedPicture, name)) return AssetStatus::failure("texture \"" + name + "\" is not a PNG or JPEG picture");
+    if (!ext || !decodeImage(encodedPicture, name)) return Status::failure("texture \"" + name + "\" is not a PNG or JPEG picture");
     const std::string path = "texture/" + name + "." + ext;
     // Pictures are compressed already; deflating them again only costs time.
-    if (AssetStatus s = addEntry(path, std::move(encodedPicture), false); !s) return s;
+    if (Status s = addEntry(path, std::move(encodedPicture), false); !s) return s;
     m_assets.push_back({name, AssetType::Texture, path, {}});
-    return AssetStatus::success();
+    return Status::success();
 }
 
-AssetStatus AssetPackageWriter::addTexture(std::string name, const Texture& texture) {
+Status AssetPackageWriter::addTexture(std::string name, const Texture& texture) {
     std::vector<uint8_t> png = encodePng(texture);
-    if (png.empty()) return AssetStatus::failure("texture \"" + name + "\" is empty");
+    if (png.empty()) return Status::failure("texture \"" + name + "\" is empty");
     return addTexture(std::move(name), std::move(png));
 }
 
-AssetStatus AssetPackageWriter::addSpriteAtlas(std::string name, std::vector<uint8_t> encodedPicture,
+Status AssetPackageWriter::addSpriteAtlas(std::string name, std::vector<uint8_t> encodedPicture,
                                                std::vector<AtlasSpriteRect> sprites) {
-    if (AssetStatus s = claimName(name); !s) return s;
+    if (Status s = claimName(name); !s) return s;
     const char* ext = pictureExtension(encodedPicture);
     std::optional<Texture> tex = ext ? decodeImage(encodedPicture, name) : std::nullopt;
-    if (!tex) return AssetStatus::failure("sprite atlas \"" + name + "\" has no PNG or JPEG picture");
+    if (!tex) return Status::failure("sprite atlas \"" + name + "\" has no PNG or JPEG picture");
     ordered_json list = ordered_json::array();
     std::set<std::string> seen;
     for (const auto& r : sprites) {
         if (std::string why = asset_names::whyBadName(r.name); !why.empty())
-            return AssetStatus::failure("sprite atlas \"" + name + "\": sprite name \"" + r.name + "\" refused: " + why);
+            return Status::failure("sprite atlas \"" + name + "\": sprite name \"" + r.name + "\" refused: " + why);
         if (!seen.insert(r.name).second)
-            return AssetStatus::failure("sprite atlas \"" + name + "\": sprite \"" + r.name + "\" is listed twice");
+            return Status::failure("sprite atlas \"" + name + "\": sprite \"" + r.name + "\" is listed twice");
         if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || int64_t(r.x) + r.w > tex->width || int64_t(r.y) + r.h > tex->height)
-            return AssetStatus::failure("sprite atlas \"" + name + "\": sprite \"" + r.name + "\" lies outside its picture");
+            return Status::failure("sprite atlas \"" + name + "\": sprite \"" + r.name + "\" lies outside its picture");
         if (!std::isfinite(r.pivotX) || !std::isfinite(r.pivotY) || r.pivotX < 0 || r.pivotX > 1 || r.pivotY < 0 || r.pivotY > 1)
-            return AssetStatus::failure("sprite atlas \"" + name + "\": sprite \"" + r.name + "\" has a bad pivot");
+            return Status::failure("sprite atlas \"" + name + "\": sprite \"" + r.name + "\" has a bad pivot");
         ordered_json s;
         s["name"] = r.name;
         s["x"] = r.x;
@@ -122,67 +122,67 @@ AssetStatus AssetPackageWriter::addSpriteAtlas(std::string name, std::vector<uin
     const std::string jsonPath = "spriteatlas/" + name + ".json";
     const std::string picturePath = "spriteatlas/" + name + "." + ext;
     if (m_entries.count(jsonPath) || m_entries.count(picturePath))
-        return AssetStatus::failure("sprite atlas \"" + name + "\" is already in the package");
-    if (AssetStatus s = addEntry(jsonPath, toBytes(doc.dump(1)), true); !s) return s;
-    if (AssetStatus s = addEntry(picturePath, std::move(encodedPicture), false); !s) {
+        return Status::failure("sprite atlas \"" + name + "\" is already in the package");
+    if (Status s = addEntry(jsonPath, toBytes(doc.dump(1)), true); !s) return s;
+    if (Status s = addEntry(picturePath, std::move(encodedPicture), false); !s) {
         m_entries.erase(jsonPath);
         return s;
     }
     m_assets.push_back({name, AssetType::SpriteAtlas, jsonPath, picturePath});
-    return AssetStatus::success();
+    return Status::success();
 }
 
-AssetStatus AssetPackageWriter::addText(std::string name, std::string bytes) {
-    if (AssetStatus s = claimName(name); !s) return s;
+Status AssetPackageWriter::addText(std::string name, std::string bytes) {
+    if (Status s = claimName(name); !s) return s;
     // No extension: a text asset's name may carry its own (".bytes" and the like).
     const std::string path = "text/" + name;
-    if (AssetStatus s = addEntry(path, toBytes(bytes), true); !s) return s;
+    if (Status s = addEntry(path, toBytes(bytes), true); !s) return s;
     m_assets.push_back({name, AssetType::Text, path, {}});
-    return AssetStatus::success();
+    return Status::success();
 }
 
-AssetStatus AssetPackageWriter::addAudio(std::string name, std::vector<uint8_t> encodedSound) {
-    if (AssetStatus s = claimName(name); !s) return s;
+Status AssetPackageWriter::addAudio(std::string name, std::vector<uint8_t> encodedSound) {
+    if (Status s = claimName(name); !s) return s;
     const char* ext = soundExtension(encodedSound);
-    if (!ext || !loadClip(name, encodedSound)) return AssetStatus::failure("sound \"" + name + "\" is not a WAV or Ogg Vorbis file");
+    if (!ext || !loadClip(name, encodedSound)) return Status::failure("sound \"" + name + "\" is not a WAV or Ogg Vorbis file");
     const std::string path = "audio/" + name + "." + ext;
     const bool compress = std::string_view(ext) == "wav";
-    if (AssetStatus s = addEntry(path, std::move(encodedSound), compress); !s) return s;
+    if (Status s = addEntry(path, std::move(encodedSound), compress); !s) return s;
     m_assets.push_back({name, AssetType::Audio, path, {}});
-    return AssetStatus::success();
+    return Status::success();
 }
 
-AssetStatus AssetPackageWriter::addVideo(std::string name, std::vector<uint8_t> bytes, std::string extension) {
-    if (AssetStatus s = claimName(name); !s) return s;
+Status AssetPackageWriter::addVideo(std::string name, std::vector<uint8_t> bytes, std::string extension) {
+    if (Status s = claimName(name); !s) return s;
     const bool extOk = !extension.empty() && extension.size() <= 8 &&
                        std::all_of(extension.begin(), extension.end(), [](char c) {
                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
                        });
-    if (!extOk) return AssetStatus::failure("video \"" + name + "\": extension \"" + extension + "\" refused");
-    if (bytes.empty()) return AssetStatus::failure("video \"" + name + "\" is empty");
+    if (!extOk) return Status::failure("video \"" + name + "\": extension \"" + extension + "\" refused");
+    if (bytes.empty()) return Status::failure("video \"" + name + "\" is empty");
     const std::string path = "video/" + name + "." + extension;
-    if (AssetStatus s = addEntry(path, std::move(bytes), false); !s) return s;
+    if (Status s = addEntry(path, std::move(bytes), false); !s) return s;
     m_assets.push_back({name, AssetType::Video, path, {}});
-    return AssetStatus::success();
+    return Status::success();
 }
 
-AssetStatus AssetPackageWriter::addTemplate(std::string name) {
-    if (AssetStatus s = claimName(name); !s) return s;
+Status AssetPackageWriter::addTemplate(std::string name) {
+    if (Status s = claimName(name); !s) return s;
     m_assets.push_back({name, AssetType::Template, {}, {}});
-    return AssetStatus::success();
+    return Status::success();
 }
 
-AssetStatus AssetPackageWriter::addManifest(const AssetManifest& manifest, std::string name) {
-    if (AssetStatus s = claimName(name); !s) return s;
-    if (AssetStatus s = manifest.checkComplete(); !s) return s;
+Status AssetPackageWriter::addManifest(const AssetManifest& manifest, std::string name) {
+    if (Status s = claimName(name); !s) return s;
+    if (Status s = manifest.checkComplete(); !s) return s;
     const std::string path = "manifest/" + name + ".json";
-    if (AssetStatus s = addEntry(path, toBytes(manifest.toJson()), true); !s) return s;
+    if (Status s = addEntry(path, toBytes(manifest.toJson()), true); !s) return s;
     m_assets.push_back({name, AssetType::Manifest, path, {}});
-    return AssetStatus::success();
+    return Status::success();
 }
 
-AssetResult<std::vector<uint8_t>> AssetPackageWriter::finish() const {
-    using R = AssetResult<std::vector<uint8_t>>;
+Result<std::vector<uint8_t>> AssetPackageWriter::finish() const {
+    using R = Result<std::vector<uint8_t>>;
     if (!m_error.empty()) return R::failure(m_error);
 
     std::vector<const AssetInfo*> sorted;
@@ -269,31 +269,31 @@ AssetResult<std::vector<uint8_t>> AssetPackageWriter::finish() const {
     return R::success(std::move(bytes));
 }
 
-AssetStatus AssetPackageWriter::writeFile(const std::filesystem::path& path) const {
+Status AssetPackageWriter::writeFile(const std::filesystem::path& path) const {
     auto bytes = finish();
-    if (!bytes) return AssetStatus::failure(bytes.error());
+    if (!bytes) return Status::failure(bytes.error());
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::filesystem::path temp = path;
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return AssetStatus::failure(temp.string() + ": cannot be created");
+        if (!out) return Status::failure(temp.string() + ": cannot be created");
         out.write(reinterpret_cast<const char*>(bytes.value().data()), std::streamsize(bytes.value().size()));
         out.flush();
         if (!out) {
             out.close();
             std::filesystem::remove(temp, ec);
-            return AssetStatus::failure(temp.string() + ": cannot be written");
+            return Status::failure(temp.string() + ": cannot be written");
         }
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        return AssetStatus::failure(path.string() + ": cannot be replaced (" + ec.message() + ")");
+        return Status::failure(path.string() + ": cannot be replaced (" + ec.message() + ")");
     }
-    return AssetStatus::success();
+    return Status::success();
 }
 
 }  // namespace eng

@@ -33,30 +33,30 @@ public:
     explicit AssetPackageWriter(std::string packageName);
 
     // PNG or JPEG bytes.
-    AssetStatus addTexture(std::string name, std::vector<uint8_t> encodedPicture);
+    Status addTexture(std::string name, std::vector<uint8_t> encodedPicture);
     // The texture as a PNG file.
-    AssetStatus addTexture(std::string name, const Texture& texture);
-    AssetStatus addSpriteAtlas(std::string name, std::vector<uint8_t> encodedPicture, std::vector<AtlasSpriteRect> sprites);
-    AssetStatus addText(std::string name, std::string bytes);
+    Status addTexture(std::string name, const Texture& texture);
+    Status addSpriteAtlas(std::string name, std::vector<uint8_t> encodedPicture, std::vector<AtlasSpriteRect> sprites);
+    Status addText(std::string name, std::string bytes);
     // WAV or Ogg Vorbis bytes.
-    AssetStatus addAudio(std::string name, std::vector<uint8_t> encodedSound);
+    Status addAudio(std::string name, std::vector<uint8_t> encodedSound);
     // `extension` without the point, e.g. "mp4".
-    AssetStatus addVideo(std::string name, std::vector<uint8_t> bytes, std::string extension = "mp4");
-    AssetStatus addTemplate(std::string name);
-    AssetStatus addManifest(const AssetManifest& manifest, std::string name = kManifestAssetName);
+    Status addVideo(std::string name, std::vector<uint8_t> bytes, std::string extension = "mp4");
+    Status addTemplate(std::string name);
+    Status addManifest(const AssetManifest& manifest, std::string name = kManifestAssetName);
 
     // The package file.
-    AssetResult<std::vector<uint8_t>> finish() const;
+    Result<std::vector<uint8_t>> finish() const;
     // Writes the package file through a temporary file renamed over `path`.
-    AssetStatus writeFile(const std::filesystem::path& path) const;
+    Status writeFile(const std::filesystem::path& path) const;
 
 private:
     struct Entry {
         std::vector<uint8_t> bytes;
         bool compress = true;
     };
-    AssetStatus claimName(const std::string& name) const;
-    AssetStatus addEntry(const std::string& path, std::vector<uint8_t> bytes, bool compress);
+    Status claimName(const std::string& name) const;
+    Status addEntry(const std::string& path, std::vector<uint8_t> bytes, bool compress);
 
     std::string m_name;
     std::string m_error;  // a bad package name is reported by every call

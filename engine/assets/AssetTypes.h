@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Result.h"
 #include "engine/image/Texture.h"
 #include "engine/ui/SpriteAtlas.h"
 
@@ -100,50 +101,6 @@ std::shared_ptr<T> assetAs(const AnyAsset& any) {
     if (auto* p = std::get_if<std::shared_ptr<T>>(&any)) return *p;
     return nullptr;
 }
-
-// The outcome of an operation on packages: success, or an error text saying
-// what was refused and why.
-class [[nodiscard]] AssetStatus {
-public:
-    static AssetStatus success() { return AssetStatus(); }
-    static AssetStatus failure(std::string error) {
-        AssetStatus s;
-        s.m_error = error.empty() ? std::string("failed") : std::move(error);
-        return s;
-    }
-    bool ok() const { return m_error.empty(); }
-    explicit operator bool() const { return ok(); }
-    const std::string& error() const { return m_error; }
-
-private:
-    std::string m_error;
-};
-
-// A value or the error text of why there is none.
-template <class T>
-class [[nodiscard]] AssetResult {
-public:
-    static AssetResult success(T value) {
-        AssetResult r;
-        r.m_value = std::move(value);
-        return r;
-    }
-    static AssetResult failure(std::string error) {
-        AssetResult r;
-        r.m_error = error.empty() ? std::string("failed") : std::move(error);
-        return r;
-    }
-    bool ok() const { return m_value.has_value(); }
-    explicit operator bool() const { return ok(); }
-    const std::string& error() const { return m_error; }
-    T& value() { return *m_value; }
-    const T& value() const { return *m_value; }
-    T take() { return std::move(*m_value); }
-
-private:
-    std::optional<T> m_value;
-    std::string m_error;
-};
 
 // Name rules shared by the reader and the writer. Package and asset names end
 // up in file paths and log lines, so they are checked wherever they come in.

@@ -11,6 +11,8 @@ namespace eng::device {
 class ExternalLinks : public DeviceService {
 public:
     virtual void openUrl(const std::string& url) = 0;
+    // Whether this device has something to open web pages with.
+    virtual bool canOpenWebPages() const = 0;
 };
 
 }  // namespace eng::device

@@ -62,14 +62,14 @@ Renderer::Renderer(Engine& engine) : m_engine(engine) {
 
 Renderer::~Renderer() { close(); }
 
-RenderResult Renderer::open(const Options& options) {
+Status Renderer::open(const Options& options) {
     close();
     m_mode = options.mode;
     if (m_mode == Mode::Headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (m_mode == Mode::Headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (started != 0) return {std::string("SDL video did not start: ") + SDL_GetError()};
+    if (started != 0) return Status::failure(std::string("SDL video did not start: ") + SDL_GetError());
     m_sdl = true;
 
     if (m_mode == Mode::Window) {
@@ -80,7 +80,7 @@ RenderResult Renderer::open(const Options& options) {
         const bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
         if (invisible && !(asked && std::string_view(asked) == driver)) {
             close();
-            return {"no display to show a window on"};
+            return Status::failure("no display to show a window on");
         }
         int w = options.width, h = options.height;
         if (w <= 0 || h <= 0) {
@@ -94,7 +94,7 @@ RenderResult Renderer::open(const Options& options) {
         m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!m_window) {
-            RenderResult r{std::string("cannot make a window: ") + SDL_GetError()};
+            Status r = Status::failure(std::string("cannot make a window: ") + SDL_GetError());
             close();
             return r;
         }
@@ -107,7 +107,7 @@ RenderResult Renderer::open(const Options& options) {
         if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
     }
     if (!m_renderer) {
-        RenderResult r{std::string("cannot make a renderer: ") + SDL_GetError()};
+        Status r = Status::failure(std::string("cannot make a renderer: ") + SDL_GetError());
         close();
         return r;
     }
@@ -135,7 +135,7 @@ RenderResult Renderer::open(const Options& options) {
     log::info("render: ", m_mode == Mode::Window ? "window" : "headless", " ", m_letterbox.outputWidth, "x",
               m_letterbox.outputHeight, " on ", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", " with the ",
               info.name ? info.name : "?", " renderer");
-    return {};
+    return Status::success();
 }
 
 void Renderer::close() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Result.h"
 #include "engine/image/Texture.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Letterbox.h"
@@ -21,13 +22,6 @@ class FontTextMeasurer;
 class GlyphCache;
 class TextureCache;
 class WindowInput;
-
-// A result that is either fine or carries what went wrong.
-struct [[nodiscard]] RenderResult {
-    std::string error;
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
-};
 
 // Draws the UI's draw list with SDL each frame, at the frame loop's drawing
 // point, into a window or into a picture in memory. The reference screen is
@@ -64,7 +58,7 @@ public:
     ~Renderer() override;
 
     // Headless always uses SDL's offscreen video driver, so it needs no display.
-    RenderResult open(const Options& options);
+    Status open(const Options& options);
     void close();
     bool isOpen() const { return m_renderer != nullptr; }
     Mode mode() const { return m_mode; }

@@ -28,19 +28,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Result.h"
 #include "engine/util/Nullable.h"
 
 namespace eng::json {
-
-// The outcome of a decode. On failure the target record is left untouched.
-struct [[nodiscard]] DecodeResult {
-    bool ok = true;
-    std::string error;  // "items[2].count: expected integer"; empty on success
-
-    explicit operator bool() const { return ok; }
-    static DecodeResult success() { return {}; }
-    static DecodeResult failure(std::string text) { return {false, std::move(text)}; }
-};
 
 namespace detail {
 
@@ -299,25 +290,26 @@ nlohmann::ordered_json encodeValue(const T& v) {
 // Reads a record from a JSON object. A missing key keeps the field's default
 // (an optional becomes nullopt, a Nullable Absent), a null keeps the default of
 // a plain field, and a value of the wrong type or out of range fails the whole
-// decode with out left as it was.
+// decode with out left as it was; the error names the field, as in
+// "items[2].count: expected integer".
 template <Record T>
-DecodeResult decode(const nlohmann::json& j, T& out) {
-    if (!j.is_object()) return DecodeResult::failure("expected object");
+Status decode(const nlohmann::json& j, T& out) {
+    if (!j.is_object()) return Status::failure("expected object");
     detail::DecodeState state;
     T work = out;
     detail::FieldDecoder decoder(j, state);
     work.fields(decoder);
-    if (state.failed()) return DecodeResult::failure(std::move(state.error));
+    if (state.failed()) return Status::failure(std::move(state.error));
     out = std::move(work);
-    return DecodeResult::success();
+    return Status::success();
 }
 
 // Parses text (without exceptions) and decodes it; unreadable text is an error.
 template <Record T>
-DecodeResult decodeText(std::string_view text, T& out) {
+Status decodeText(std::string_view text, T& out) {
     detail::DecodeState state;
     const nlohmann::json j = detail::parseText(text, state);
-    if (state.failed()) return DecodeResult::failure(std::move(state.error));
+    if (state.failed()) return Status::failure(std::move(state.error));
     return decode(j, out);
 }
 

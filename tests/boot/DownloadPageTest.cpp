@@ -141,7 +141,7 @@ TEST(DownloadPage, DrawsItsBarFilledToTheShareOverTheDimmedTitle) {
     PageStage s;
     eng::Renderer& renderer = s.h.engine().service<eng::Renderer>();
     const auto opened = renderer.open({});
-    ASSERT_TRUE(opened.ok()) << opened.error;
+    ASSERT_TRUE(opened.ok()) << opened.error();
     // A bright title screen behind, so the shade shows.
     eng::shapes::Page title = eng::shapes::makePage(nullptr, "title", eng::Color(0.8f, 0.7f, 0.6f, 1));
     eng::shapes::makeHeaderBar(*title.root, "Title");

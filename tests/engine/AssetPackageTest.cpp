@@ -247,7 +247,7 @@ TEST(AssetPackageWriter, WritesAFileThatOpens) {
 TEST(AssetPackageWriter, RefusesWhatAReaderCouldNotUse) {
     struct Case {
         const char* name;
-        std::function<AssetStatus(AssetPackageWriter&)> add;
+        std::function<Status(AssetPackageWriter&)> add;
     };
     const std::vector<Case> cases = {
         {"name climbing folders", [](auto& w) { return w.addText("..", "x"); }},
@@ -285,7 +285,7 @@ TEST(AssetPackageWriter, RefusesWhatAReaderCouldNotUse) {
         LogCapture quiet;
         AssetPackageWriter w("p");
         ASSERT_TRUE(w.addTexture("a01", png(2, 2)));
-        AssetStatus s = c.add(w);
+        Status s = c.add(w);
         EXPECT_FALSE(s);
         EXPECT_FALSE(s.error().empty());
         // What was refused left the package as it was.

@@ -146,7 +146,7 @@ struct Opts {
 Sample decodeOrFail(const char* text) {
     Sample s;
     const auto r = eng::json::decodeText(text, s);
-    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.ok()) << r.error();
     return s;
 }
 
@@ -209,8 +209,8 @@ TEST(JsonDecode, RejectsAValueOfTheWrongTypeNamingItsKey) {
         SCOPED_TRACE(c.name);
         Sample s;
         const auto r = eng::json::decodeText(c.text, s);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, c.error);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), c.error);
     }
 }
 
@@ -219,13 +219,13 @@ TEST(JsonDecode, LeavesTheRecordUntouchedWhenAnyFieldFails) {
     WithDefaults w;
     const auto r = eng::json::decodeText(
         R"({"coin": 99, "name": "x", "list": [5], "item": {"itemID": 1, "count": "many"}, "on": false})", w);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "item.count: expected integer");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "item.count: expected integer");
     EXPECT_EQ(w, WithDefaults{});
 
     Bag bag{"before", {{1, 1}}};
     const auto r2 = eng::json::decodeText(R"({"owner": "after", "items": [{"itemID": 2}, {"itemID": 2.5}]})", bag);
-    EXPECT_FALSE(r2.ok);
+    EXPECT_FALSE(r2.ok());
     EXPECT_EQ(bag, (Bag{"before", {{1, 1}}}));
 }
 
@@ -246,7 +246,7 @@ TEST(JsonDecode, ChecksIntegersAgainstTheRangeOfTheFieldType) {
         SCOPED_TRACE(c.name);
         One<int> o;
         const auto r = eng::json::decodeText(c.text, o);
-        EXPECT_EQ(r.ok, c.ok) << r.error;
+        EXPECT_EQ(r.ok(), c.ok) << r.error();
         if (!c.ok) {
             EXPECT_EQ(o.x, 0);
         }
@@ -261,9 +261,9 @@ TEST(JsonDecode, ChecksIntegersAgainstTheRangeOfTheFieldType) {
         SCOPED_TRACE(c.name);
         One<int64_t> o;
         const auto r = eng::json::decodeText(c.text, o);
-        EXPECT_EQ(r.ok, c.ok) << r.error;
+        EXPECT_EQ(r.ok(), c.ok) << r.error();
         if (!c.ok) {
-            EXPECT_EQ(r.error, "x: integer out of range");
+            EXPECT_EQ(r.error(), "x: integer out of range");
         }
     }
     const Case floatCases[] = {
@@ -276,13 +276,13 @@ TEST(JsonDecode, ChecksIntegersAgainstTheRangeOfTheFieldType) {
         SCOPED_TRACE(c.name);
         One<float> o;
         const auto r = eng::json::decodeText(c.text, o);
-        EXPECT_EQ(r.ok, c.ok) << r.error;
+        EXPECT_EQ(r.ok(), c.ok) << r.error();
     }
     One<double> d;
-    ASSERT_TRUE(eng::json::decodeText(R"({"x": 1e300})", d).ok);
+    ASSERT_TRUE(eng::json::decodeText(R"({"x": 1e300})", d).ok());
     EXPECT_EQ(d.x, 1e300);
     One<int> i;
-    ASSERT_TRUE(eng::json::decodeText(R"({"x": -2147483648})", i).ok);
+    ASSERT_TRUE(eng::json::decodeText(R"({"x": -2147483648})", i).ok());
     EXPECT_EQ(i.x, std::numeric_limits<int>::min());
 }
 
@@ -291,12 +291,12 @@ TEST(JsonDecode, KeepsDefaultsForMissingKeysAndForNulls) {
          {"{}", R"({"coin": null, "on": null, "name": null, "list": null, "item": null, "t": null})"}) {
         SCOPED_TRACE(text);
         WithDefaults w;
-        ASSERT_TRUE(eng::json::decodeText(text, w).ok);
+        ASSERT_TRUE(eng::json::decodeText(text, w).ok());
         EXPECT_EQ(w, WithDefaults{});
     }
     // Null elements of a list become default elements rather than failing.
     One<std::vector<Item>> o;
-    ASSERT_TRUE(eng::json::decodeText(R"({"x": [null, {"count": 1}]})", o).ok);
+    ASSERT_TRUE(eng::json::decodeText(R"({"x": [null, {"count": 1}]})", o).ok());
     EXPECT_EQ(o.x, (std::vector<Item>{{0, 0}, {0, 1}}));
 }
 
@@ -320,9 +320,9 @@ TEST(JsonDecode, TellsAbsentNullAndValueApart) {
         One<Nullable<int>> n{Nullable<int>(9)};
         One<std::optional<int>> o{9};
         One<int> p{-1};
-        ASSERT_TRUE(eng::json::decodeText(c.text, n).ok);
-        ASSERT_TRUE(eng::json::decodeText(c.text, o).ok);
-        ASSERT_TRUE(eng::json::decodeText(c.text, p).ok);
+        ASSERT_TRUE(eng::json::decodeText(c.text, n).ok());
+        ASSERT_TRUE(eng::json::decodeText(c.text, o).ok());
+        ASSERT_TRUE(eng::json::decodeText(c.text, p).ok());
         EXPECT_EQ(n.x.state(), c.nullable);
         if (c.nullable == State::Value) {
             EXPECT_EQ(n.x.value(), *c.optional);
@@ -348,8 +348,8 @@ TEST(JsonDecode, NamesTheFullKeyPathOfANestedFault) {
         SCOPED_TRACE(c.text);
         Sample s;
         const auto r = eng::json::decodeText(c.text, s);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, c.error);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), c.error);
     }
 }
 
@@ -358,8 +358,8 @@ TEST(JsonDecode, RefusesADocumentThatIsNotAnObject) {
         SCOPED_TRACE(text);
         Sample s;
         const auto r = eng::json::decodeText(text, s);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, "expected object");
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), "expected object");
     }
 }
 
@@ -381,9 +381,9 @@ TEST(JsonDecodeText, ReportsUnreadableTextAsAnErrorWithoutQuotingIt) {
         SCOPED_TRACE(c.name);
         Sample s;
         const auto r = eng::json::decodeText(c.text, s);
-        EXPECT_FALSE(r.ok);
-        EXPECT_THAT(r.error, testing::StartsWith("invalid JSON at byte "));
-        EXPECT_THAT(r.error, testing::Not(testing::HasSubstr("secret")));
+        EXPECT_FALSE(r.ok());
+        EXPECT_THAT(r.error(), testing::StartsWith("invalid JSON at byte "));
+        EXPECT_THAT(r.error(), testing::Not(testing::HasSubstr("secret")));
     }
 }
 
@@ -403,15 +403,15 @@ TEST(JsonDecode, ReadsDateTimeTextAsLocalTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         One<LocalTime> o;
-        ASSERT_TRUE(eng::json::decode(json{{"x", c.value}}, o).ok);
+        ASSERT_TRUE(eng::json::decode(json{{"x", c.value}}, o).ok());
         EXPECT_EQ(o.x, LocalTime::fromFields(c.expected));
     }
     for (const char* bad : {"", "2026-13-01 00:00:00", "01/02/2026", "2026-01-02 25:00:00"}) {
         SCOPED_TRACE(bad);
         One<LocalTime> o;
         const auto r = eng::json::decode(json{{"x", bad}}, o);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, "x: unreadable date-time");
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), "x: unreadable date-time");
     }
 }
 
@@ -446,13 +446,13 @@ TEST(JsonRoundTrip, DecodingTheEncodedTextGivesTheSameRecord) {
     Sample b;
     const std::string text = eng::json::writeAscii(eng::json::encode(a));
     const auto r = eng::json::decodeText(text, b);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(a, b);
 
     // Absent states survive as absent.
     Sample empty;
     Sample back;
-    ASSERT_TRUE(eng::json::decodeText(eng::json::writeAscii(eng::json::encode(empty)), back).ok);
+    ASSERT_TRUE(eng::json::decodeText(eng::json::writeAscii(eng::json::encode(empty)), back).ok());
     EXPECT_TRUE(back.maybe.isAbsent());
     EXPECT_FALSE(back.opt.has_value());
     EXPECT_EQ(back, empty);

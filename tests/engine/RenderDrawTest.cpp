@@ -60,7 +60,7 @@ struct Headless {
         o.width = width;
         o.height = height;
         const auto opened = renderer.open(o);
-        EXPECT_TRUE(opened.ok()) << opened.error;
+        EXPECT_TRUE(opened.ok()) << opened.error();
     }
     // Steps a frame (which draws it) and reads the picture back.
     Texture frame() {

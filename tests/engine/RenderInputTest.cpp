@@ -43,7 +43,7 @@ struct Windowed {
         o.width = width;
         o.height = height;
         const auto opened = renderer.open(o);
-        EXPECT_TRUE(opened.ok()) << opened.error;
+        EXPECT_TRUE(opened.ok()) << opened.error();
         canvas = testing_support::makeCanvas();
     }
     ~Windowed() {

@@ -34,7 +34,7 @@ struct Headless {
         o.width = width;
         o.height = height;
         const auto opened = renderer.open(o);
-        EXPECT_TRUE(opened.ok()) << opened.error;
+        EXPECT_TRUE(opened.ok()) << opened.error();
         EXPECT_TRUE(renderer.hasFont()) << "these tests need fonts-noto-cjk";
         canvas = testing_support::makeCanvas();
     }

@@ -46,7 +46,7 @@ std::vector<std::string> present(GameScenarioBlock b) {
 GameScenarioBlock block(const Json& j) {
     GameScenarioBlock b;
     const auto decoded = eng::json::decode(j, b);
-    EXPECT_TRUE(decoded) << decoded.error;
+    EXPECT_TRUE(decoded) << decoded.error();
     return b;
 }
 

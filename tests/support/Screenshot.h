@@ -59,7 +59,7 @@ inline eng::Renderer& openHeadless(eng::Engine& engine) {
     eng::Renderer::Options o;
     o.mode = eng::Renderer::Mode::Headless;
     const auto opened = renderer.open(o);
-    EXPECT_TRUE(opened.ok()) << opened.error;
+    EXPECT_TRUE(opened.ok()) << opened.error();
     return renderer;
 }
 

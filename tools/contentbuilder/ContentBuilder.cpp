@@ -283,7 +283,7 @@ std::string planPackages(const SourceTree& tree, std::map<std::string, PackagePl
 std::string addKindFiles(const SourceTree& tree, const std::string& kind, const std::map<std::string, std::string>& files,
                          eng::AssetPackageWriter& writer) {
     auto refused = [](const std::string& path, const std::string& why) { return "source: \"" + path + "\" refused: " + why; };
-    auto status = [](const std::string& path, const eng::AssetStatus& s) {
+    auto status = [](const std::string& path, const eng::Status& s) {
         return s ? std::string() : "source: \"" + path + "\": " + s.error();
     };
     if (kind == "spriteatlas") {
@@ -328,7 +328,7 @@ std::string addKindFiles(const SourceTree& tree, const std::string& kind, const 
         Bytes bytes;
         if (std::string why = contentOf(tree.files.at(path), bytes); !why.empty()) return why;
         const std::string ext = extensionOf(name), stem = stemOf(name);
-        eng::AssetStatus s = eng::AssetStatus::success();
+        eng::Status s = eng::Status::success();
         if (kind == "texture") {
             if (ext != "png" && ext != "jpg" && ext != "jpeg") return refused(path, "a texture is a \".png\" or \".jpg\" file");
             s = writer.addTexture(stem, std::move(bytes));
