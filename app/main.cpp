@@ -175,6 +175,12 @@ int main(int argc, char** argv) {
             field->typeText(text);
             return true;
         };
+        actions.screenshot = [&engine](const std::string& file) -> std::string {
+            const auto frame = engine.service<eng::Renderer>().readFrame();
+            if (!frame) return "no frame was drawn";
+            if (!eng::writePngFile(*frame, file)) return "cannot write it";
+            return {};
+        };
         runner.emplace(std::move(scriptSteps), std::move(actions));
     }
     eng::Renderer& renderer = engine.service<eng::Renderer>();

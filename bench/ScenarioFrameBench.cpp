@@ -199,7 +199,7 @@ void BM_LoadLargeChapter(benchmark::State& state) {
             state.SkipWithError("the chapter did not load");
             break;
         }
-        benchmark::DoNotOptimize(chapter.data->BlockCount());
+        benchmark::DoNotOptimize(chapter.value->BlockCount());
         benchmark::DoNotOptimize(text.value.data());
         load += t1 - t0;
         decipher += t2 - t1;

@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     const ChapterLoad chapter = ChapterFile::Decode(text);
-    if (chapter.ok()) walkChapter(*chapter.data);
+    if (chapter.ok()) walkChapter(*chapter.value);
     const ChapterLoad sealed = ChapterFile::Open(text);
-    if (sealed.ok()) walkChapter(*sealed.data);
+    if (sealed.ok()) walkChapter(*sealed.value);
 
     const DataFileRead read = DataFile::Parse(text);
     readMode<DataModeSelect>(read);
@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readMode<DataModeTalkTime>(read);
     readMode<DataModeFindFriend>(read);
     readMode<DataModeSearchRoom>(read);
-    if (const auto select = ModeDataFromRead<DataModeSelect>(read); select.hasRecord()) {
-        for (size_t i = 0; i <= select.record->items.size(); ++i) (void)select.record->PenaltyScore(i);
+    if (const auto select = ModeDataFromRead<DataModeSelect>(read); select.value) {
+        for (size_t i = 0; i <= select.value->items.size(); ++i) (void)select.value->PenaltyScore(i);
     }
     return 0;
 }

@@ -5,21 +5,15 @@
 #include "scenario/ChapterId.h"
 #include "shell/FileManager.h"
 
-namespace {
-
-ChapterLoad failure(DataFileError error, std::string message) { return {error, std::move(message), nullptr}; }
-
-}  // namespace
-
 ChapterLoad ChapterFile::Load(int chapterID) {
     ChapterLoad load;
     if (chapterID <= 0) {
-        load = failure(DataFileError::Missing, "no chapter has the id " + std::to_string(chapterID));
+        load = ChapterLoad::failure(DataFileError::Missing, "no chapter has the id " + std::to_string(chapterID));
     } else {
         const std::string name = chapter_id::FileName(chapterID);
         const eng::TextAssetPtr asset = FileManager::LoadTextAsset(name);
         load = asset ? Open(asset->text())
-                     : failure(DataFileError::Missing, "no text asset \"" + name + "\" in the package eventlist");
+                     : ChapterLoad::failure(DataFileError::Missing, "no text asset \"" + name + "\" in the package eventlist");
     }
     if (!load.ok()) eng::log::error("chapter ", chapterID, ": ", DataFileErrorName(load.error), ": ", load.message);
     return load;
@@ -30,10 +24,10 @@ ChapterLoad ChapterFile::Open(std::string_view cipherText) { return FromRead(Dat
 ChapterLoad ChapterFile::Decode(std::string_view jsonText) { return FromRead(DataFile::Parse(jsonText)); }
 
 ChapterLoad ChapterFile::FromRead(const DataFileRead& read) {
-    if (!read.ok()) return failure(read.error, read.message);
+    if (!read.ok()) return ChapterLoad::failure(read.error, read.message);
     auto data = std::make_shared<ScenarioData>();
-    const eng::Status decoded = eng::json::decode(read.json, *data);
-    if (!decoded) return failure(DataFileError::NotARecord, "not a chapter: " + decoded.error());
-    if (!data->scenario || data->scenario->empty()) return failure(DataFileError::NoScenario, "the chapter has no blocks");
-    return {DataFileError::None, {}, std::move(data)};
+    const eng::Status decoded = eng::json::decode(read.value, *data);
+    if (!decoded) return ChapterLoad::failure(DataFileError::NotARecord, "not a chapter: " + decoded.error());
+    if (!data->scenario || data->scenario->empty()) return ChapterLoad::failure(DataFileError::NoScenario, "the chapter has no blocks");
+    return ChapterLoad::success(std::move(data));
 }

@@ -10,13 +10,7 @@
 // The outcome of opening a chapter file: the chapter, or why there is none.
 // A chapter comes with at least one block, so a caller that has one can
 // always start it.
-struct ChapterLoad {
-    DataFileError error = DataFileError::None;
-    std::string message;  // for the log
-    std::shared_ptr<ScenarioData> data;
-
-    bool ok() const { return error == DataFileError::None && data; }
-};
+using ChapterLoad = DataFileResult<std::shared_ptr<ScenarioData>>;
 
 // Chapter files: text assets of the package "eventlist" named by the chapter
 // id in decimal, each the data-file envelope around the JSON of a ScenarioData.

@@ -17,13 +17,13 @@ const char* DataFileErrorName(DataFileError error) {
 
 DataFileRead DataFile::Read(const std::string& name) {
     const eng::TextAssetPtr asset = FileManager::LoadTextAsset(name);
-    if (!asset) return {DataFileError::Missing, "no text asset \"" + name + "\" in the package eventlist", nullptr};
+    if (!asset) return DataFileRead::failure(DataFileError::Missing, "no text asset \"" + name + "\" in the package eventlist");
     return Open(asset->text());
 }
 
 DataFileRead DataFile::Open(std::string_view cipherText) {
     const DeEncode::TextResult plain = DeEncode::Decrypt(cipherText, DeEncode::cryptKey(), DeEncode::cryptIV());
-    if (!plain) return {DataFileError::NotDeciphered, "cannot be deciphered: " + plain.message, nullptr};
+    if (!plain) return DataFileRead::failure(DataFileError::NotDeciphered, "cannot be deciphered: " + plain.message);
     return Parse(plain.value);
 }
 
@@ -39,7 +39,7 @@ DataFileRead DataFile::Parse(std::string_view jsonText) {
     };
     nlohmann::json json =
         nlohmann::json::parse(jsonText.begin(), jsonText.end(), limitDepth, /*allow_exceptions=*/false);
-    if (json.is_discarded()) return {DataFileError::NotJson, "not valid JSON", nullptr};
-    if (tooDeep) return {DataFileError::NotJson, "JSON nested deeper than " + std::to_string(kMaxDepth), nullptr};
-    return {DataFileError::None, {}, std::move(json)};
+    if (json.is_discarded()) return DataFileRead::failure(DataFileError::NotJson, "not valid JSON");
+    if (tooDeep) return DataFileRead::failure(DataFileError::NotJson, "JSON nested deeper than " + std::to_string(kMaxDepth));
+    return DataFileRead::success(std::move(json));
 }

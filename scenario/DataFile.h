@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cassert>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -18,14 +20,27 @@ enum class DataFileError {
 
 const char* DataFileErrorName(DataFileError error);
 
-// The JSON of an opened data file.
-struct DataFileRead {
+// What a data file gave: its value, or why there is none, as a kind and a
+// text for the log (never the file's text). The one result shape of the story
+// data files: the JSON of a file, a chapter, a mode's record.
+template <class T>
+struct [[nodiscard]] DataFileResult {
     DataFileError error = DataFileError::None;
-    std::string message;  // what went wrong, for the log; never the file's text
-    nlohmann::json json;
+    std::string message;
+    T value{};  // set on success
 
     bool ok() const { return error == DataFileError::None; }
+    explicit operator bool() const { return ok(); }
+
+    static DataFileResult success(T v) { return {DataFileError::None, {}, std::move(v)}; }
+    static DataFileResult failure(DataFileError e, std::string why) {
+        assert(e != DataFileError::None && "a failure needs a kind");
+        return {e, std::move(why), T{}};
+    }
 };
+
+// The JSON of an opened data file.
+using DataFileRead = DataFileResult<nlohmann::json>;
 
 // Opening of the encrypted data files: Base64 of AES-256-CBC under the
 // data-file key and IV, holding UTF-8 JSON.

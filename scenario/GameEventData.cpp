@@ -24,7 +24,7 @@ ChapterLoad GameEventData::OpenChapter(int chapterID) {
     }
     ChapterLoad load;
     if (!playlist) {
-        load = {DataFileError::Missing, "no chapter file for the chapter " + std::to_string(chID), nullptr};
+        load = ChapterLoad::failure(DataFileError::Missing, "no chapter file for the chapter " + std::to_string(chID));
     } else {
         load = ChapterFile::Open(playlist->text());
     }

@@ -148,7 +148,7 @@ void GameInterpreter::GameStart(int chID, const std::string& label) {
         StopWithBrokenChapter(std::string("the chapter file is ") + DataFileErrorName(load.error));
         return;
     }
-    advData = std::move(load.data);
+    advData = std::move(load.value);
 
     isRunning = false;
     labeledScenarios.clear();

@@ -41,7 +41,7 @@ std::shared_ptr<T> modeRecord(const ModeDataNames& names, Mode mode) {
         return nullptr;
     }
     ModeDataResult<T> loaded = LoadModeData<T>(*file);
-    return loaded.hasRecord() ? loaded.record : nullptr;
+    return loaded.value;
 }
 
 }  // namespace

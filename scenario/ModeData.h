@@ -8,42 +8,19 @@
 #include "scenario/DataFile.h"
 
 // What the mode-data loader found in a file: a record, a JSON null (which
-// maps to no record), or nothing usable.
+// maps to no record: ok, with no value), or why there is nothing usable.
 template <class T>
-struct ModeDataResult {
-    enum class Kind { Record, Null, Unreadable };
-
-    Kind kind = Kind::Unreadable;
-    DataFileError error = DataFileError::None;  // why it is unreadable
-    std::string message;
-    std::shared_ptr<T> record;  // set for Kind::Record
-
-    bool hasRecord() const { return kind == Kind::Record; }
-};
+using ModeDataResult = DataFileResult<std::shared_ptr<T>>;
 
 // The record of an opened mode data file.
 template <eng::json::Record T>
 ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
-    ModeDataResult<T> result;
-    if (!read.ok()) {
-        result.error = read.error;
-        result.message = read.message;
-        return result;
-    }
-    if (read.json.is_null()) {
-        result.kind = ModeDataResult<T>::Kind::Null;
-        return result;
-    }
+    if (!read.ok()) return ModeDataResult<T>::failure(read.error, read.message);
+    if (read.value.is_null()) return ModeDataResult<T>::success(nullptr);
     auto record = std::make_shared<T>();
-    const eng::Status decoded = eng::json::decode(read.json, *record);
-    if (!decoded) {
-        result.error = DataFileError::NotARecord;
-        result.message = decoded.error();
-        return result;
-    }
-    result.kind = ModeDataResult<T>::Kind::Record;
-    result.record = std::move(record);
-    return result;
+    const eng::Status decoded = eng::json::decode(read.value, *record);
+    if (!decoded) return ModeDataResult<T>::failure(DataFileError::NotARecord, decoded.error());
+    return ModeDataResult<T>::success(std::move(record));
 }
 
 // The generic loader of the investigation modes' data files: the text asset
@@ -53,9 +30,9 @@ ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
 template <eng::json::Record T>
 ModeDataResult<T> LoadModeData(const std::string& name) {
     ModeDataResult<T> result = ModeDataFromRead<T>(DataFile::Read(name));
-    if (result.kind == ModeDataResult<T>::Kind::Null)
+    if (result.ok() && !result.value)
         eng::log::warn("mode data \"", name, "\" holds null");
-    else if (result.kind == ModeDataResult<T>::Kind::Unreadable)
+    else if (!result.ok())
         eng::log::error("mode data \"", name, "\": ", DataFileErrorName(result.error), ": ", result.message);
     return result;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "boot/DownLoad_manager.h"
+#include "boot/video_manager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -307,8 +308,8 @@ void GameInterpreter::ChangeModeDataNames(const ModeDataNames& names) {
     if (newChoiceFile) {
         const std::string file = *modeDataNames.LoaderName(ModeDataNames::Mode::Select);
         ModeDataResult<DataModeSelect> loaded = LoadModeData<DataModeSelect>(file);
-        if (DeductionChoiceWindow* select = selectModeObj.get(); select && loaded.hasRecord())
-            select->SetupStand(loaded.record);
+        if (DeductionChoiceWindow* select = selectModeObj.get(); select && loaded.value)
+            select->SetupStand(loaded.value);
     }
     if (footer_Game_controller* footer = footerController.get()) footer->RefreshModeBtn();
 }
@@ -328,30 +329,12 @@ void GameInterpreter::PlayMovie(const std::string& name) {
     std::string root;
     if (DownLoad_manager* downloads = DownLoad_manager::instance()) root = downloads->rootDirectory;
     const std::string path = (std::filesystem::path(root) / "video_1" / name).string();
-    eng::device::VideoPlayer& player = engine().service<eng::device::Devices>().videoPlayer();
+    // The film manager calls back once however the film ends: a film that
+    // cannot play is passed over, as if it had been skipped.
     const eng::Handle<GameInterpreter> self(this);
-    player.setListener([self, path](const eng::device::VideoEvent& e) {
-        GameInterpreter* i = self.get();
-        if (!i) return;
-        eng::device::VideoPlayer& p = i->engine().service<eng::device::Devices>().videoPlayer();
-        switch (e.type) {
-            case eng::device::VideoEvent::Type::Prepared:
-                p.play();
-                break;
-            case eng::device::VideoEvent::Type::Error:
-                // A film that cannot play is passed over, as if it had been skipped.
-                eng::log::error("the film ", path, " cannot play: ", e.error);
-                p.setListener({});
-                i->EndMovie();
-                break;
-            case eng::device::VideoEvent::Type::Ended:
-                p.setListener({});
-                i->EndMovie();
-                break;
-        }
-    });
-    player.setSkippable(true);
-    player.prepare(path);
+    video_manager::GetInstance()->playVideoFromURL(path, [self](eng::Object*) {
+        if (GameInterpreter* i = self.get()) i->EndMovie();
+    }, true);
 }
 
 void GameInterpreter::EndMovie() {

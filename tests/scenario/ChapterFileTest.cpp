@@ -79,7 +79,7 @@ TEST(ChapterFile, EveryBrokenFileIsReportedAsSuchNeverAsAChapter) {
         const ChapterLoad load = ChapterFile::Load(c.chapterID);
         EXPECT_EQ(load.error, c.error) << load.message;
         EXPECT_EQ(load.ok(), c.error == DataFileError::None);
-        EXPECT_EQ(bool(load.data), load.ok()) << "a failure carries no chapter";
+        EXPECT_EQ(bool(load.value), load.ok()) << "a failure carries no chapter";
     }
     EXPECT_TRUE(log.contains("chapter 10000903: missing"));
     EXPECT_FALSE(log.contains("早安")) << "the file's text stays out of the log";
@@ -89,7 +89,7 @@ TEST(ChapterFile, AValidChapterKeepsItsSpeakersBlocksAndFields) {
     EventListWorld world({{"10000902", encrypt(kChapter.dump())}});
     const ChapterLoad load = ChapterFile::Load(10000902);
     ASSERT_TRUE(load.ok()) << load.message;
-    const ScenarioData& data = *load.data;
+    const ScenarioData& data = *load.value;
     EXPECT_EQ(data.chara, (std::vector<std::string>{"", "水野", "林"}));
     ASSERT_EQ(data.BlockCount(), 2);
     EXPECT_EQ(data.Block(0)->BG, "bg_room");
@@ -102,8 +102,8 @@ TEST(ChapterFile, AChapterWithoutResStillPlays) {
     // Nothing reads the list's entries, so its absence is no reason to refuse the chapter.
     const ChapterLoad load = ChapterFile::Decode(R"({"chara": ["a"], "scenario": [{}]})");
     ASSERT_TRUE(load.ok()) << load.message;
-    EXPECT_FALSE(load.data->res);
-    EXPECT_EQ(load.data->BlockCount(), 1);
+    EXPECT_FALSE(load.value->res);
+    EXPECT_EQ(load.value->BlockCount(), 1);
 }
 
 TEST(ChapterFile, NestingBeyondAnyChapterIsRefusedBeforeItIsRead) {
@@ -136,7 +136,7 @@ TEST(GameEventData, OpeningAChapterSetsItsIdsAndTypeEvenWhenTheFileIsMissing) {
 
     load = event.OpenChapter(20004001);
     EXPECT_EQ(load.error, DataFileError::Missing);
-    EXPECT_FALSE(load.data);
+    EXPECT_FALSE(load.value);
     EXPECT_EQ(event.chID, 20004001) << "the ids stay set for the return to the home page";
     EXPECT_EQ(event.epID, 4);
     EXPECT_FALSE(event.playlist);
@@ -150,11 +150,11 @@ TEST(GameEventData, ChapterZeroPlaysTheChapterLoadedBeforeAgain) {
     const ChapterLoad again = event.OpenChapter(0);
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(event.chID, 10000902);
-    EXPECT_EQ(again.data->BlockCount(), 2);
+    EXPECT_EQ(again.value->BlockCount(), 2);
 }
 
 TEST(LoadModeData, TellsARecordFromANullFromAnUnreadableFile) {
-    using Kind = ModeDataResult<DataModeSelect>::Kind;
+    enum class Kind { Record, Null, Unreadable };
     struct Case {
         const char* name;
         std::string file;
@@ -184,13 +184,13 @@ TEST(LoadModeData, TellsARecordFromANullFromAnUnreadableFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto result = LoadModeData<DataModeSelect>(c.file);
-        EXPECT_EQ(result.kind, c.kind);
+        const Kind kind = !result.ok() ? Kind::Unreadable : result.value ? Kind::Record : Kind::Null;
+        EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(result.error, c.error) << result.message;
-        EXPECT_EQ(bool(result.record), c.kind == Kind::Record);
     }
     const auto loaded = LoadModeData<DataModeSelect>("choice");
-    ASSERT_TRUE(loaded.hasRecord());
-    EXPECT_EQ(loaded.record->title, "誰在說謊？");
-    EXPECT_EQ(loaded.record->ItemEntry(0, DataModeSelect::kJumpLabel), "la");
-    EXPECT_EQ(loaded.record->PenaltyScore(0), 5);
+    ASSERT_TRUE(loaded.value);
+    EXPECT_EQ(loaded.value->title, "誰在說謊？");
+    EXPECT_EQ(loaded.value->ItemEntry(0, DataModeSelect::kJumpLabel), "la");
+    EXPECT_EQ(loaded.value->PenaltyScore(0), 5);
 }

@@ -22,8 +22,8 @@ namespace {
 template <class T>
 T read(const std::string& text) {
     const auto result = ModeDataFromRead<T>(DataFile::Parse(text));
-    EXPECT_TRUE(result.hasRecord()) << result.message;
-    return result.record ? *result.record : T{};
+    EXPECT_TRUE(result.value) << result.message;
+    return result.value ? *result.value : T{};
 }
 
 }  // namespace

@@ -156,15 +156,15 @@ TEST(ModeServices, AChaptersChoiceFileReachesTheWindowThroughTheLoader) {
     eng::Handle<DeductionChoiceWindow> select(window);
     const std::string selectName = *names.LoaderName(ModeDataNames::Mode::Select);
     auto loaded = LoadModeData<DataModeSelect>(selectName);
-    ASSERT_TRUE(loaded.hasRecord());
-    select->Setup(loaded.record, selectName);
+    ASSERT_TRUE(loaded.value);
+    select->Setup(loaded.value, selectName);
     select->CustomUpdate();
 
     eng::Handle<ChatMode> chatMode(talk);
     const std::string chatName = *names.LoaderName(ModeDataNames::Mode::TalkTime);
     auto chatData = LoadModeData<DataModeTalkTime>(chatName);
-    ASSERT_TRUE(chatData.hasRecord());
-    chatMode->Setup(chatData.record, chatName, ModeView::Review);
+    ASSERT_TRUE(chatData.value);
+    chatMode->Setup(chatData.value, chatName, ModeView::Review);
 
     EXPECT_EQ(log.calls, (std::vector<std::string>{"Setup ep1_q1", "CustomUpdate", "Setup ep1 review 1"}));
     EXPECT_EQ(window->data->PenaltyScore(0), -2);

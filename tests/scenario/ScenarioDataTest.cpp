@@ -125,9 +125,9 @@ TEST(ScenarioBlock, IndexesIntoTheFilesListsStayInsideThem) {
 
     const ChapterLoad chapter = ChapterFile::Decode(R"({"scenario": [{"BG": "a"}, {"BG": "b"}]})");
     ASSERT_TRUE(chapter.ok());
-    EXPECT_EQ(chapter.data->Block(1)->BG, "b");
-    EXPECT_EQ(chapter.data->Block(2), nullptr);
-    EXPECT_EQ(chapter.data->Block(-1), nullptr);
+    EXPECT_EQ(chapter.value->Block(1)->BG, "b");
+    EXPECT_EQ(chapter.value->Block(2), nullptr);
+    EXPECT_EQ(chapter.value->Block(-1), nullptr);
     EXPECT_EQ(ScenarioData().Block(0), nullptr);
 }
 
@@ -135,7 +135,7 @@ TEST(ScenarioData, TheLaterBlockOfALabelIsItsTargetAndBothLabelsOfABlockReachIt)
     const ChapterLoad chapter = ChapterFile::Decode(R"({"scenario": [
         {"Label": "a"}, {}, {"Label": "a", "LPselect_Label": "b"}, {"LPselect_Label": "c"}, {"Label": ""}]})");
     ASSERT_TRUE(chapter.ok());
-    EXPECT_EQ(chapter.data->LabelTable(), (std::map<std::string, int>{{"", 4}, {"a", 2}, {"b", 2}, {"c", 3}}));
+    EXPECT_EQ(chapter.value->LabelTable(), (std::map<std::string, int>{{"", 4}, {"a", 2}, {"b", 2}, {"c", 3}}));
 }
 
 TEST(ModeDataNames, ABlocksNamesReplaceOnlyWhatTheyCarry) {

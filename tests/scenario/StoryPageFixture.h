@@ -19,6 +19,7 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "engine/device/FakeVibration.h"
+#include "boot/templates/VideoTemplates.h"
 #include "engine/device/FakeVideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -207,6 +208,7 @@ struct StoryStage {
         registerDialogTemplates(t);
         registerPageTemplates(t);
         registerAdventureTemplates(t);
+        registerVideoTemplates(t);
         engine().registerScene("MyPage", [this](eng::Engine&) { buildHomeLayers(); });
         engine().loadScene("MyPage");
         h.step();
