@@ -19,6 +19,7 @@
 #include "economy/gift_manager.h"
 #include "economy/help_manager.h"
 #include "economy/motedoMission_manager.h"
+#include "economy/TicketManager.h"
 #include "economy/shopManager.h"
 #include "economy/templates/EconomyTemplates.h"
 #include "engine/core/Engine.h"
@@ -45,6 +46,7 @@
 #include "scenario/templates/AdventureTemplates.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
+#include "server/roles/EpisodeCaptionTables.h"
 #include "server/ServerUiHooks.h"
 #include "home/endInfo_manager.h"
 #include "home/episodePOPUP_manager.h"
@@ -142,6 +144,7 @@ void installNeighbours(eng::Engine& engine) {
     auto home = std::make_shared<MyPageModeRoles>();
     eng::installRole<HomeNavigation>(engine, home);
     eng::installRole<HomeStoryTables>(engine, home);
+    eng::installRole<EpisodeCaptionTables>(engine, home);
     eng::installRole<HomeLayers>(engine, home);
     eng::installRole<StoryStart>(engine, home);
     eng::installRole<StatusPopup>(engine, &status_manager::GetInstance, &status_manager::instance);
@@ -152,6 +155,9 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
     eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
     eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance);
+    eng::installRole<StoryMapEntry>(engine, home);
+    eng::installRole<StoryTicketWindow>(engine, &TicketManager::instance, &TicketManager::existing);
+    eng::installRole<CharmPointGate>(engine, &motedoMission_manager::GetInstance, &motedoMission_manager::instance);
 
     // What the home page closes of the layers above it, in this order.
     using When = MyPageMode::ClosedWhen;

@@ -21,12 +21,10 @@
 #include "scenario/GameMsgLog.h"
 #include "scenario/GameScreen.h"
 #include "scenario/Particles.h"
-#include "scenario/StoryProgressHooks.h"
 #include "scenario/footer_Game_controller.h"
 #include "scenario/modes/DeductionChoiceWindow.h"
 #include "scenario/modes/InvestigationSplash.h"
 #include "shell/AudioManager.h"
-#include "shell/loading_manager.h"
 
 namespace {
 
@@ -287,20 +285,6 @@ void GameInterpreter::runCommands() {
 
 // ---------------------------------------------------------------------------
 // The operations behind the commands
-
-void GameInterpreter::EndEvent(int endNum) {
-    ignoreWaitEnter = true;
-    Dispose();
-    CloseBar();
-    const int chapter = gameEvent ? gameEvent->chID : 0;
-    if (StoryProgressHooks::current().chapterEnded) {
-        loading_manager::GetInstance()->startLoading(false, 0);
-        StoryProgressHooks::ChapterEnded(chapter, endNum);
-    } else {
-        StoryProgressHooks::ChapterEnded(chapter, endNum);
-        ReturnMyPage();
-    }
-}
 
 void GameInterpreter::ChangeModeDataNames(const ModeDataNames& names) {
     const bool newChoiceFile = names.selectDataName.has_value();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/standin/HoldGate.h"
 #include "tools/standin/LoopbackListener.h"
 
 namespace httplib {
@@ -109,7 +110,6 @@ public:
 private:
     struct Delivery;
     void handle(const httplib::Request& req, httplib::Response& res);
-    void waitWhileHeld(uint64_t generation);
     bool pause(double seconds);
 
     const std::filesystem::path m_root;
@@ -125,9 +125,7 @@ private:
     int m_slowRemaining = 0;
     size_t m_slowPieceBytes = 1;
     double m_slowPauseSeconds = 0;
-    int m_holdRemaining = 0;
-    uint64_t m_releaseGeneration = 0;
-    size_t m_heldNow = 0;
+    HoldGate m_gate;
     bool m_stopping = false;
 
     LoopbackListener m_listener;
