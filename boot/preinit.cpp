@@ -2,6 +2,7 @@
 
 #include "boot/pevoSDK_interface.h"
 #include "boot/video_manager.h"
+#include "boot/webView_manager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -48,6 +49,8 @@ eng::Routine preinit::init() {
     loading_manager::GetInstance()->startLoading(false, 0);
     // The first scene places each of these; a scene built without one keeps
     // the start waiting here behind the overlay.
+    auto noWebView = [] { return !webView_manager::isInit(); };
+    co_await eng::waitWhile(noWebView);
     auto noDialogs = [] { return !popUP_manager::isInit(); };
     co_await eng::waitWhile(noDialogs);
     auto noFilmPlayer = [] { return !video_manager::isInit(); };

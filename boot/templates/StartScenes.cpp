@@ -6,6 +6,7 @@
 #include "boot/downLoad_Page.h"
 #include "boot/preinit.h"
 #include "boot/video_manager.h"
+#include "boot/webView_manager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
 #include "server/fake_player.h"
+#include "shell/popUP_manager.h"
 #include "shell/loading_manager.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
@@ -123,7 +125,11 @@ void buildFirstScene(eng::Engine& engine) {
         made->setActive(false);
         overlay->loadOBJ_instance = made;
     }
-    templates.instantiate(kPlacedDialogServiceTemplate);
+    Object* dialogs = templates.instantiate(kPlacedDialogServiceTemplate);
+    auto* web = Object::create(webView_manager::kObjectName)->addComponent<webView_manager>();
+    // Its pages go over the dialog service's normal layer.
+    if (auto* service = dialogs ? dialogs->getComponent<popUP_manager>() : nullptr)
+        web->popUp_root = service->getCanvasRoot();
     Object::create(video_manager::kObjectName)->addComponent<video_manager>();
     Object::create("fake_player")->addComponent<fake_player>();
     Object::create("preinit")->addComponent<preinit>();

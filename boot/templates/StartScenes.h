@@ -15,7 +15,8 @@ inline constexpr const char* kFirstSceneName = "preInit_scene";
 inline constexpr const char* kTitleSceneName = "Title";
 
 // The first scene: a splash, the persistent services every later scene relies
-// on (loading overlay, dialog service, film player, player status) and preinit.
+// on (loading overlay, web view, dialog service, film player, player status)
+// and preinit.
 void buildFirstScene(eng::Engine& engine);
 // The title scene: the title screen with TitleMode and the download page.
 // Needs the download page's template (registerDownloadTemplates).

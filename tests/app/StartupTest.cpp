@@ -8,8 +8,16 @@
 #include "boot/TitleMode.h"
 #include "boot/downLoad_Page.h"
 #include "boot/pevoSDK_interface.h"
+#include "economy/gift_manager.h"
+#include "economy/help_manager.h"
+#include "economy/motedoMission_manager.h"
+#include "economy/shopManager.h"
 #include "engine/core/Prefs.h"
+#include "home/endInfo_manager.h"
+#include "home/episodePOPUP_manager.h"
+#include "home/status_manager.h"
 #include "engine/device/Devices.h"
+#include "engine/device/FakeWebView.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "server/ServerResCache.h"
@@ -272,4 +280,63 @@ TEST(Startup, ScreensOfTheFirstRunAt720x1280) {
     servers.content().releaseBodies();
     ASSERT_TRUE(c.until([&] { return c.inScene("MyPage") && c.shown("MyPageMode"); }, 6000, "the home page"));
     shot("home_first_visit");
+}
+
+TEST(Startup, TheTermsCanBeReadAndMustBeAgreedToBeforeTheName) {
+    Servers servers;
+    testing_support::TempDir data;
+    Client c(servers, data.path());
+    ASSERT_TRUE(c.tap("block_btn", 1200));
+    ASSERT_TRUE(c.tap("LoginGuest"));
+    ASSERT_TRUE(c.tap("OK"));
+    ASSERT_TRUE(c.until([&] { return c.shown("TermsofService_popUp"); }, 3600, "the terms"));
+
+    ASSERT_TRUE(c.tap("Read"));
+    ASSERT_TRUE(c.until([&] { return dialogShown(popUP_manager::popUpType::webView); }, 120, "the terms page"));
+    EXPECT_TRUE(c.shown("TermsofService_popUp")) << "reading keeps the terms open";
+    auto& web = static_cast<eng::device::FakeWebView&>(c.engine->service<eng::device::Devices>().webView());
+    ASSERT_TRUE(c.until([&] { return !web.script().callsTo("loadUrl").empty(); }, 120, "the page loading"));
+    const auto loads = web.script().callsTo("loadUrl");
+    EXPECT_EQ(loads.back().args.at(0).rfind(ServerResCache::ClientInfo()->terms_of_service_url, 0), 0u);
+    eng::Handle<eng::Object>* page = popUP_manager::GetInstance()->fieldOf(popUP_manager::popUpType::webView);
+    page->get()->getComponent<popUP_setting>()->closePOPUP();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(c.tap("NO"));
+        ASSERT_TRUE(c.until([&] { return dialogShown(popUP_manager::popUpType::small); }, 120, "the refusal note"));
+        EXPECT_EQ(dialogText(popUP_manager::popUpType::small), "若不同意「利用規約」，\n則無法開始遊玩遊戲");
+        EXPECT_FALSE(c.shown("name_popUp"));
+        ASSERT_TRUE(c.tap("OK"));
+        ASSERT_TRUE(c.until([&] { return c.shown("TermsofService_popUp"); }, 120, "the terms again"));
+    }
+    ASSERT_TRUE(c.tap("YES"));
+    ASSERT_TRUE(c.until([&] { return c.shown("name_popUp"); }, 120, "the name entry"));
+    const auto* nameDialog = popUP_manager::GetInstance()->name_popUp->getComponent<popUP_setting>();
+    EXPECT_FALSE(nameDialog->close->activeInHierarchy()) << "the first naming cannot be closed";
+}
+
+TEST(Startup, TheTitleClosesWhatManagersStillShowAndMakesNoneToCloseIt) {
+    Servers servers;
+    testing_support::TempDir data;
+    Client c(servers, data.path());
+    ASSERT_TRUE(c.until([&] { return c.inScene("Title") && c.shown("block_btn"); }, 600, "the title's film"));
+    EXPECT_FALSE(status_manager::instance());
+    EXPECT_FALSE(shopManager::instance());
+    EXPECT_FALSE(help_manager::instance());
+    EXPECT_FALSE(motedoMission_manager::instance());
+    EXPECT_FALSE(gift_manager::instance());
+    EXPECT_FALSE(episodePOPUP_manager::instance());
+    EXPECT_FALSE(endInfo_manager::instance());
+
+    // A help page left open when a failure restarts the title.
+    eng::Object* page = eng::Object::create("help_page");
+    page->dontDestroyOnLoad();
+    help_manager::GetInstance()->help_page = page;
+    popUP_manager::GetInstance()->show_small_popUp("left open", popUP_manager::buttonType::onlyOK, {});
+    TitleMode::work_sceneChange("Title");
+    ASSERT_TRUE(c.until([&] { return !page->activeSelf(); }, 600, "the help page closed"));
+    EXPECT_FALSE(dialogShown(popUP_manager::popUpType::small)) << "every stock dialog closed";
+    EXPECT_FALSE(status_manager::instance()) << "still nothing made to be closed";
+    EXPECT_FALSE(gift_manager::instance());
 }

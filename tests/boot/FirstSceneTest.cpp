@@ -9,6 +9,7 @@
 #include "boot/templates/StartScenes.h"
 #include "boot/templates/VideoTemplates.h"
 #include "boot/video_manager.h"
+#include "boot/webView_manager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -103,6 +104,7 @@ TEST(FirstScene, PreparesTheProcessInItsFirstFrameAndHandsOverToTheTitle) {
     EXPECT_TRUE(popUP_manager::isInit());
     EXPECT_TRUE(popUP_manager::instance()->name_popUp.get()) << "the name dialog is placed with the service";
     EXPECT_TRUE(video_manager::isInit());
+    EXPECT_TRUE(webView_manager::isInit());
     EXPECT_TRUE(fake_player::instanse());
     EXPECT_TRUE(pevoSDK_interface::instance());
     EXPECT_FALSE(loading_manager::GetInstance()->isLoading);
