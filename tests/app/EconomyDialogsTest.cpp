@@ -123,7 +123,7 @@ TEST(DialogQueue, TheNextEntryRunsAfterEachWayOutOfAnAdLoginBonusEntry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QueueStage s;
+        EconomyStage s;
         if (c.templates) c.templates(s.engine().service<eng::Templates>());
         s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
                                     s.worker);
@@ -138,7 +138,7 @@ TEST(DialogQueue, TheNextEntryRunsAfterEachWayOutOfAnAdLoginBonusEntry) {
 }
 
 TEST(DialogQueue, AnAdLoginBonusEntryEndedWithItsOwnerLeavesTheQuestionWorking) {
-    QueueStage s;
+    EconomyStage s;
     s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
                                 s.worker);
     s.worker.StartLoop();
