@@ -27,16 +27,16 @@ class GameEvent;
 class GameMessage;
 class GameMsgLog;
 class GameScreen;
-class ModeCharaSelect;
-class ModeMurkleEvidence;
-class ModeMurkleFindFriend;
-class ModeMurkleSearchRoom;
-class ModeMurkleTalkTime;
-class MurkleStartOpen;
+class CulpritSelectionMode;
+class EvidenceBoxMode;
+class TimelineMode;
+class RoomSearchMode;
+class ChatMode;
+class InvestigationSplash;
 class ParticleBase;
 class ParticleDrop;
 class ParticleRain;
-class WindowMurkleSelect;
+class DeductionChoiceWindow;
 class footer_Game_controller;
 class header_controller;
 
@@ -47,7 +47,11 @@ class header_controller;
 // the player's touch, auto or skip mode, or the block itself moves on to the
 // next block or label. An investigation mode or an in-story choice takes
 // control when a block asks for it and hands it back through a label jump,
-// the next block or the chapter end.
+// the next block or the chapter end. At its end the chapter is reported to
+// the server, and the interpreter carries out the next step the server
+// answers with: another chapter, a ticket window, the charm-point gate, the
+// episode result, the story map, the love-story page, the card collection or
+// the home page.
 //
 // One instance, on the story page's template; the references below are set
 // there. Scene objects are held by handle only, so a part the template lacks
@@ -119,13 +123,13 @@ public:
     eng::Handle<ParticleBase> smokeObj;
     eng::Handle<ParticleBase> fireObj;
     eng::Handle<ParticleBase> sparkObj;
-    eng::Handle<WindowMurkleSelect> selectModeObj;
-    eng::Handle<ModeCharaSelect> charaSelectModeObj;
-    eng::Handle<ModeMurkleEvidence> eviMode;
-    eng::Handle<ModeMurkleTalkTime> ttMode;
-    eng::Handle<ModeMurkleFindFriend> ffMode;
-    eng::Handle<ModeMurkleSearchRoom> searchRoomMode;
-    eng::Handle<MurkleStartOpen> murkleStartObj;
+    eng::Handle<DeductionChoiceWindow> selectModeObj;
+    eng::Handle<CulpritSelectionMode> charaSelectModeObj;
+    eng::Handle<EvidenceBoxMode> eviMode;
+    eng::Handle<ChatMode> ttMode;
+    eng::Handle<TimelineMode> ffMode;
+    eng::Handle<RoomSearchMode> searchRoomMode;
+    eng::Handle<InvestigationSplash> murkleStartObj;
     eng::Handle<header_controller> headerController;
     eng::Handle<footer_Game_controller> footerController;
     eng::Handle<eng::Image> clickArea;
