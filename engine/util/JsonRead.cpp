@@ -381,27 +381,39 @@ void readRecordFields(od::object& o, void* record, const RecordShape& shape, Rea
 bool atEnd(od::document& doc) { return doc.current_location().error() == simdjson::OUT_OF_BOUNDS; }
 
 // Whether the whole text is JSON within the depth limit, by the same rules
-// as a read; asked only after a read failed on the shape, to tell that from
-// broken text further on.
-bool isJson(od::parser& parser, simdjson::padded_string_view text, ReadContext& ctx) {
+// as a read, into `out` when one is given; asked after a read failed on the
+// shape, to tell that from broken text further on, and to read a document
+// of any shape whole.
+bool isJson(od::parser& parser, simdjson::padded_string_view text, ReadContext& ctx, nlohmann::json* out = nullptr) {
     od::document doc;
     od::json_type type;
     if (parser.iterate(text).get(doc) != simdjson::SUCCESS || doc.type().get(type) != simdjson::SUCCESS) return false;
     if (type == od::json_type::object) {
         od::object o;
-        if (check(doc.get_object().get(o), "expected object", ctx)) readAnyObject(o, nullptr, ctx);
+        if (check(doc.get_object().get(o), "expected object", ctx)) readAnyObject(o, out, ctx);
     } else if (type == od::json_type::array) {
         od::array a;
-        if (check(doc.get_array().get(a), "expected array", ctx)) readAnyArray(a, nullptr, ctx);
+        if (check(doc.get_array().get(a), "expected array", ctx)) readAnyArray(a, out, ctx);
     } else {
         // A document that is one number, text, bool or null: one token to the
         // end of the text (the token runs on over the white space after it).
         const std::string_view token = doc.raw_json_token();
         if (token.data() + token.size() != text.data() + text.size()) return false;
-        readAnyScalar(doc, type, nullptr, ctx);
+        readAnyScalar(doc, type, out, ctx);
         return !ctx.failed();
     }
     return !ctx.failed() && atEnd(doc);
+}
+
+// The text less a byte-order mark, with the spare bytes after it.
+simdjson::padded_string_view paddedBody(const PaddedText& text) {
+    std::string_view body = text.view();
+    size_t capacity = text.capacity();
+    if (body.starts_with(kBom)) {
+        body.remove_prefix(kBom.size());
+        capacity -= kBom.size();
+    }
+    return simdjson::padded_string_view(body.data(), body.size(), capacity);
 }
 
 ReadResult notJson(const ReadContext& ctx) {
@@ -500,13 +512,7 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
     // The parser keeps its buffers between documents of a thread, so a
     // second file of the same size costs no allocation.
     thread_local od::parser parser;
-    std::string_view body = text.view();
-    size_t capacity = text.capacity();
-    if (body.starts_with(kBom)) {
-        body.remove_prefix(kBom.size());
-        capacity -= kBom.size();
-    }
-    const simdjson::padded_string_view padded(body.data(), body.size(), capacity);
+    const simdjson::padded_string_view padded = paddedBody(text);
 
     ReadContext ctx;
     ctx.maxDepth = maxDepth;
@@ -539,6 +545,16 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
     whole.maxDepth = maxDepth;
     if (!isJson(parser, padded, whole)) return notJson(whole);
     return {ReadStatus::NotARecord, std::move(message)};
+}
+
+ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth) {
+    thread_local od::parser parser;
+    ReadContext ctx;
+    ctx.maxDepth = maxDepth;
+    nlohmann::json tree;
+    if (!isJson(parser, paddedBody(text), ctx, &tree)) return notJson(ctx);
+    out = std::move(tree);
+    return {ReadStatus::Record, {}};
 }
 
 KeyIndex::KeyIndex(const std::vector<std::string_view>& keys) : m_keys(keys) {

@@ -148,6 +148,7 @@ class RecordShape;
 Got readRecordObject(ReadCursor& c, void* record, const RecordShape& shape, BeginFn begin, ReadContext& ctx);
 // The whole document: an object onto the record, or null.
 ReadResult readDocument(const PaddedText& text, void* record, const RecordShape& shape, int maxDepth);
+ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth);
 
 // Finds a key among a record's keys: a hash of its length and three of its
 // characters, then one comparison.
@@ -437,6 +438,13 @@ ReadResult read(const PaddedText& text, T& out, int maxDepth = kDefaultMaxDepth)
     ReadResult result = detail::readDocument(text, &work, shape, maxDepth);
     if (result.ok()) out = std::move(work);
     return result;
+}
+
+// Reads a document of any shape whole, as nlohmann's parser would give it,
+// for files whose keys are data rather than a record's: Record, or NotJson
+// with `out` left as it was.
+inline ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth = kDefaultMaxDepth) {
+    return detail::readTree(text, out, maxDepth);
 }
 
 }  // namespace eng::json
