@@ -44,6 +44,7 @@
 #include "scenario/StoryProgressHooks.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
+#include "scenario/templates/PictureViewerTemplates.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
 #include "server/roles/EpisodeCaptionTables.h"
@@ -177,6 +178,7 @@ void installClient(eng::Engine& engine) {
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
     registerTutorialTemplates(templates);
+    registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
     registerEconomyTemplates(templates);
     installNeighbours(engine);

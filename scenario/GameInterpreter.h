@@ -47,7 +47,11 @@ class header_controller;
 // the player's touch, auto or skip mode, or the block itself moves on to the
 // next block or label. An investigation mode or an in-story choice takes
 // control when a block asks for it and hands it back through a label jump,
-// the next block or the chapter end.
+// the next block or the chapter end. At its end the chapter is reported to
+// the server, and the interpreter carries out the next step the server
+// answers with: another chapter, a ticket window, the charm-point gate, the
+// episode result, the story map, the love-story page, the card collection or
+// the home page.
 //
 // One instance, on the story page's template; the references below are set
 // there. Scene objects are held by handle only, so a part the template lacks

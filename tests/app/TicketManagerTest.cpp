@@ -9,6 +9,7 @@
 #include "home/MyPageMode.h"
 #include "scenario/ADVDatabase.h"
 #include "tests/scenario/StoryServerFixture.h"
+#include "tests/support/Screenshot.h"
 
 using namespace story_test;
 
@@ -84,4 +85,17 @@ TEST(TicketManager, EveryOtherWayOutRunsTheCancelCallbackOrGoesHome) {
         EXPECT_EQ(s.calls(), c.calls);
         EXPECT_FALSE(s.in->isRunning);
     }
+}
+
+TEST(TicketManager, TheQuestionReadsOverTheStoryPage) {
+    TicketStage s;
+    eng::Renderer& renderer = testing_support::openHeadless(s.engine());
+    s.in->OpenTicketWindow({}, {});
+    s.step(30);
+    const eng::Texture frame = testing_support::readScreenshot(renderer, "ticket_question");
+    ASSERT_EQ(frame.width, 720);
+    Object* question = s.question();
+    ASSERT_TRUE(question);
+    const eng::Rect text = question->getComponent<popUP_setting>()->content->object().getComponent<eng::RectTransform>()->worldBounds();
+    EXPECT_GT(testing_support::brightestIn(frame, text).sum(), 0);
 }

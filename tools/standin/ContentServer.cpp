@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using Outcome = ContentRequest::Outcome;
 
-constexpr const char* kServedFolders[] = {"Bundle", "Table", "Data"};
+constexpr const char* kServedFolders[] = {"Bundle", "Table", "Data", "Banner"};
 // Larger than any content file; a bigger one is not sent whole from memory.
 constexpr uintmax_t kMaxFileBytes = uintmax_t(1) << 30;
 

@@ -44,7 +44,8 @@ struct ContentRequest {
 const char* toString(ContentRequest::Outcome outcome);
 
 // The content server's side of the content download: GET (and HEAD) of the
-// files of one content folder under "/Bundle/", "/Table/" and "/Data/", on
+// files of one content folder under "/Bundle/", "/Table/" and "/Data/", and
+// the banners and news pictures the home page shows under "/Banner/", on
 // 127.0.0.1 only. The query ("?" and the device's ticks) is ignored, every
 // answer carries its Content-Length, and a path that is not a plain relative
 // path inside the folder ("..", "." or empty segments, backslashes, control
