@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/vectoranim/VectorAnimationPlayer.h"
+#include "boot/LWFPlayerADV.h"
 #include "scenario/ADVChoiceManager.h"
 #include "scenario/ADVDatabase.h"
 #include "scenario/ADVManager.h"
@@ -82,19 +82,10 @@ void addStagePicture(eng::Object& o, eng::SpritePtr sprite) {
     image->sprite = std::move(sprite);
 }
 
-// A vector animation of the stage, loaded from the chapter's series and
-// playing round and round wherever it stands.
-void addStageAnimation(eng::Object& o, const std::string& name, const std::string& series) {
-    auto* player = o.addComponent<eng::VectorAnimationPlayer>();
-    player->setLoaders(
-        [series](const std::string& n) -> std::optional<std::vector<uint8_t>> {
-            eng::TextAssetPtr data = FileManager::LoadLWFData(n, series);
-            if (!data) return std::nullopt;
-            return std::vector<uint8_t>(data->bytes.begin(), data->bytes.end());
-        },
-        [series](const std::string& n) { return FileManager::LoadLWFTexture(n, series); });
-    player->load(name);
-    player->play(name, true);
+// A vector animation of the stage, loaded from the chapter's series when the
+// player starts and playing round and round wherever it stands.
+void addStageAnimation(eng::Object& o, const std::string& path, int seriesID) {
+    o.addComponent<LWFPlayerADV>()->SetLoadParam(path, seriesID);
 }
 
 }  // namespace
@@ -264,7 +255,7 @@ void GameInterpreter::PreloadStand(const std::string& name) {
     if (contains(name, ".png"))
         addStagePicture(*o, FileManager::LoadStand(name, series));
     else
-        addStageAnimation(*o, withoutSuffix(name, ".swf"), series);
+        addStageAnimation(*o, withoutSuffix(name, ".swf"), ev->seriesID);
     o->setLocalScale({1, 1, 1});
     o->setLocalPosition({0, kParkedY, 0});
     ev->stand[name] = o;
@@ -284,7 +275,7 @@ void GameInterpreter::PreloadOverlay(const std::string& name, bool upper) {
         o->setLocalPosition({0, 0, 0});
         o->setActive(false);
     } else {
-        addStageAnimation(*o, "Effect/" + withoutSuffix(name, ".swf"), std::to_string(ev->seriesID));
+        addStageAnimation(*o, "Effect/" + withoutSuffix(name, ".swf"), ev->seriesID);
         o->setLocalPosition({0, kParkedY, 0});
     }
     table[name] = o;
