@@ -24,14 +24,15 @@
 #include "scenario/Particles.h"
 #include "scenario/StoryProgressHooks.h"
 #include "scenario/footer_Game_controller.h"
-#include "scenario/modes/ModeCharaSelect.h"
-#include "scenario/modes/ModeMurkleEvidence.h"
-#include "scenario/modes/ModeMurkleFindFriend.h"
-#include "scenario/modes/ModeMurkleSearchRoom.h"
-#include "scenario/modes/ModeMurkleTalkTime.h"
-#include "scenario/modes/MurkleStartOpen.h"
-#include "scenario/modes/WindowMurkleSelect.h"
-#include "scenario/modes/note_manager.h"
+#include "scenario/modes/ChatMode.h"
+#include "scenario/modes/CulpritSelectionMode.h"
+#include "scenario/modes/DeductionChoiceWindow.h"
+#include "scenario/modes/EvidenceBoxMode.h"
+#include "scenario/modes/InvestigationSplash.h"
+#include "scenario/modes/MemoService.h"
+#include "scenario/modes/RoomSearchMode.h"
+#include "scenario/modes/TimelineMode.h"
+#include "scenario/roles/LoveGauge.h"
 #include "scenario/templates/StageTemplates.h"
 #include "server/ServerResCache.h"
 #include "shell/AudioManager.h"
@@ -40,11 +41,10 @@
 #include "shell/buttonEffect.h"
 #include "shell/header_controller.h"
 #include "shell/loading_manager.h"
-#include "scenario/roles/LoveGauge.h"
+#include "shell/popUP_manager.h"
 #include "shell/roles/HomeNavigation.h"
 #include "shell/roles/HomeStoryTables.h"
 #include "shell/roles/LoveStoryPage.h"
-#include "shell/popUP_manager.h"
 
 namespace {
 
@@ -355,9 +355,9 @@ void GameInterpreter::update() {
     }
     if (GameScreen* screen = gameScreen.get()) screen->CustomUpdate();
     if (GameBackground* bg = gameBG.get()) bg->CustomUpdate();
-    if (ModeMurkleEvidence* m = eviMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
-    if (ModeMurkleTalkTime* m = ttMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
-    if (ModeMurkleFindFriend* m = ffMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
+    if (EvidenceBoxMode* m = eviMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
+    if (ChatMode* m = ttMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
+    if (TimelineMode* m = ffMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
     runScenarioFrame();
 }
 
@@ -511,9 +511,9 @@ void GameInterpreter::Dispose() {
     ClaerScenarioBlock();
     modeDataNames = ModeDataNames{};
 
-    if (WindowMurkleSelect* select = selectModeObj.get()) select->Dispose();
-    if (ModeCharaSelect* chara = charaSelectModeObj.get()) chara->Dispose();
-    if (MurkleStartOpen* splash = murkleStartObj.get()) splash->Close();
+    if (DeductionChoiceWindow* select = selectModeObj.get()) select->Dispose();
+    if (CulpritSelectionMode* chara = charaSelectModeObj.get()) chara->Dispose();
+    if (InvestigationSplash* splash = murkleStartObj.get()) splash->Close();
     CloseEvidence();
     gameMode = kAdvMode;
 
@@ -543,8 +543,8 @@ void GameInterpreter::Dispose() {
     isRunning = false;
     if (GameScreen* screen = gameScreen.get()) screen->SetColor(eng::Color::black());
 
-    if (note_manager* memo = eng::existingSingleton<note_manager>())
-        if (note_Controller* view = memo->note(); view && view->object().activeInHierarchy()) view->closeNote();
+    if (MemoService* memo = eng::existingSingleton<MemoService>())
+        if (MemoView* view = memo->note(); view && view->object().activeInHierarchy()) view->closeNote();
     FileManager::DisposeSprite("ADVsprite", true);
 }
 
@@ -634,8 +634,8 @@ void GameInterpreter::StartBGFlash(int time) {
 }
 
 void GameInterpreter::OpenLog() {
-    if (note_manager* memo = eng::existingSingleton<note_manager>())
-        if (note_Controller* view = memo->note(); view && view->object().activeInHierarchy()) view->closeNote();
+    if (MemoService* memo = eng::existingSingleton<MemoService>())
+        if (MemoView* view = memo->note(); view && view->object().activeInHierarchy()) view->closeNote();
     ADVDatabase::Sound::PlaySE_OK();
     ChangePauseMode(1);
     eng::Object* window = windowLog.get();
