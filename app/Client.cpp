@@ -59,6 +59,7 @@
 #include "shell/command_handler.h"
 #include "shell/header_controller.h"
 #include "shell/templates/DialogTemplates.h"
+#include "shell/templates/EffectTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
 
@@ -174,6 +175,7 @@ void installNeighbours(eng::Engine& engine) {
 void installClient(eng::Engine& engine) {
     eng::Templates& templates = engine.service<eng::Templates>();
     registerLoadingTemplates(templates);
+    registerEffectTemplates(templates);
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
