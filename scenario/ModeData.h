@@ -6,19 +6,25 @@
 #include "engine/core/Log.h"
 #include "engine/util/JsonRead.h"
 #include "scenario/DataFile.h"
+#include "scenario/modes/ModeFileCheck.h"
 
 // What the mode-data loader found in a file: a record, a JSON null (which
 // maps to no record: ok, with no value), or why there is nothing usable.
 template <class T>
 using ModeDataResult = DataFileResult<std::shared_ptr<T>>;
 
-// The record of an opened mode data file.
+// The record of an opened mode data file. A record that its mode could not
+// play (see ModeFileCheck.h) is no record of that kind.
 template <eng::json::Record T>
 ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
     auto record = std::make_shared<T>();
     const DataFileResult<bool> mapped = ReadDataFile(read, *record);
     if (!mapped) return ModeDataResult<T>::failure(mapped.error, mapped.message);
     if (!mapped.value) return ModeDataResult<T>::success(nullptr);
+    if constexpr (requires(const T& t) { WhyUnusable(t); }) {
+        if (std::string why = WhyUnusable(*record); !why.empty())
+            return ModeDataResult<T>::failure(DataFileError::NotARecord, why);
+    }
     return ModeDataResult<T>::success(std::move(record));
 }
 
