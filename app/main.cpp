@@ -23,6 +23,7 @@
 #include "server/BuildSettings.h"
 #include "server/ServerUtil.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -140,6 +141,10 @@ int main(int argc, char** argv) {
 
     eng::FramePacer pacer;
     const double fixedDt = 1.0 / 60.0;
+    // Between frames the time left goes to the network, so that a download is
+    // not held to what a frame can take in.
+    eng::HttpClient& http = engine.service<eng::HttpClient>();
+    const auto moveArrivedData = [&http](double seconds) { return http.idle(seconds); };
     for (long frame = 0;; ++frame) {
         if (opts->frames && frame >= *opts->frames) break;
         if (runner) {
@@ -150,7 +155,7 @@ int main(int argc, char** argv) {
             }
             if (st == app::ScriptRunner::Status::Finished) break;
         }
-        const double dt = opts->frames ? fixedDt : pacer.waitForNextFrame();
+        const double dt = opts->frames ? fixedDt : pacer.waitForNextFrame(moveArrivedData);
         // Events that came in while waiting count in this frame.
         renderer.pumpEvents();
         engine.step(dt);

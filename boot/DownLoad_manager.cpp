@@ -337,23 +337,13 @@ std::string DownLoad_manager::LocalMd5(const fs::path& path) {
     // in memory only to hash it.
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    if (!ctx || EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) != 1) {
-        EVP_MD_CTX_free(ctx);
-        return {};
-    }
+    DeEncode::Md5Stream md5;
     std::vector<char> buffer(kHashReadBytes);
-    bool ok = true;
-    while (ok && in) {
+    while (in) {
         in.read(buffer.data(), std::streamsize(buffer.size()));
         const std::streamsize got = in.gcount();
-        if (got > 0) ok = EVP_DigestUpdate(ctx, buffer.data(), size_t(got)) == 1;
+        if (got > 0) md5.add(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(buffer.data()), size_t(got)));
     }
-    ok = ok && in.eof();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    ok = ok && EVP_DigestFinal_ex(ctx, digest, &len) == 1;
-    EVP_MD_CTX_free(ctx);
-    if (!ok) return {};
-    return DeEncode::ByteArrayToString(std::span<const uint8_t>(digest, len));
+    if (!in.eof()) return {};
+    return md5.finishHex();
 }
