@@ -87,7 +87,13 @@ ReplacingFile::ReplacingFile(std::filesystem::path path, std::string_view tempSu
         m_error = "cannot make the folder of " + m_path.filename().string() + ": " + ec.message();
         return;
     }
-    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A file of its own, not one left by a killed run or still held by an
+    // earlier writer of the same path, so each writer removes only its own.
+    if (::unlink(m_temp.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) {
+        m_error = "cannot remove " + m_temp.filename().string() + ": " + errnoText(errno);
+        return;
+    }
+    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (m_fd < 0) m_error = "cannot create " + m_temp.filename().string() + ": " + errnoText(errno);
 }
 
