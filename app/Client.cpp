@@ -29,6 +29,7 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "home/MyPageMode.h"
+#include "investigation/templates/SearchRoomTemplates.h"
 #include "home/MyPageScene.h"
 #include "home/status_manager.h"
 #include "love_routes/Lovepart_EndinfoManager.h"
@@ -177,6 +178,9 @@ void installClient(eng::Engine& engine) {
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
+    AdventureModeHooks::of(engine).buildModes = [](eng::Object& modeLayer, GameInterpreter& interpreter) {
+        buildSearchRoomMode(modeLayer, interpreter);
+    };
     registerTutorialTemplates(templates);
     registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
