@@ -115,8 +115,10 @@ inline void buildRealRoom(eng::Object& layer, GameInterpreter& interpreter) { bu
 // The story page with the real room search, reporting to the stand-in, a
 // player logged in past the prologue. `files` are chapters and room files.
 struct RoomStage : StoryServerStage {
-    explicit RoomStage(const std::map<std::string, Json>& files) : StoryServerStage(files, &buildRealRoom) {
-        addRoomPictures(*lookup);
+    enum class Pictures { Fixture, None };
+    explicit RoomStage(const std::map<std::string, Json>& files, Pictures pictures = Pictures::Fixture)
+        : StoryServerStage(files, &buildRealRoom) {
+        if (pictures == Pictures::Fixture) addRoomPictures(*lookup);
         registerTutorialTemplates(engine().service<eng::Templates>());
         login();
         inEpisodeOne({});
