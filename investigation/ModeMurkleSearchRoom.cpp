@@ -309,7 +309,7 @@ eng::Routine ModeMurkleSearchRoom::ShowNote(std::string key, uint64_t run) {
         banner->setLocalPosition(kNotePlace);
         banner->setLocalScale({1, 1, 1});
         banner->setActive(true);
-        if (auto* text = banner->getComponentInChildren<eng::Text>()) {
+        if (auto* text = banner->getComponentInChildren<eng::Text>(true)) {
             auto found = ADVDatabase::NoteText().find(key);
             text->text = found != ADVDatabase::NoteText().end() ? found->second : std::string();
         }
@@ -369,7 +369,7 @@ void ModeMurkleSearchRoom::MakeItemBar() {
         eng::Object* slot = prefab->clone(content);
         slot->setLocalScale({1, 1, 1});
         slot->setActive(true);
-        eng::Image* image = slot->getComponentInChildren<eng::Image>();
+        eng::Image* image = slot->getComponentInChildren<eng::Image>(true);
         if (image) image->sprite = unknownImg;
         itemImages.emplace_back(image);
     }
