@@ -208,6 +208,24 @@ TEST(SearchRoomScreen, AMoveToZeroChangesAtOnceWhileTheArrowsZeroSlides) {
     EXPECT_EQ(s.currentPart(), "centre");
 }
 
+TEST(SearchRoomScreen, AMoveToThePartOnScreenKeepsItThere) {
+    for (const char* type : {"0", "1", "2", "-1"}) {
+        SCOPED_TRACE(std::string("type ") + type);
+        Json room = compass();
+        room["child"][0]["child"].push_back({{"name", "map"}, {"img", "item_book.png"}, {"x", 200}, {"y", 200}, {"eventSetID", 2}});
+        room["eventSetList"]["2"] = {{{"moveTo", {"centre", type}}}};
+        auto stage = openRoom(room);
+        RoomStage& s = *stage;
+        s.tap(s.obj("map"));
+        s.step(30);
+        EXPECT_TRUE(s.room().canControl);
+        EXPECT_EQ(s.currentPart(), "centre");
+        EXPECT_EQ(s.obj("centre")->parent(), s.room().roomRoot.get());
+        EXPECT_EQ(s.obj("centre")->localPosition(), (eng::Vec3{}));
+        EXPECT_EQ(s.obj("centre")->localScale().x, Room::kPictureScale);
+    }
+}
+
 TEST(SearchRoomScreen, MovesAndTapsWaitForControl) {
     auto stage = openRoom(study());
     RoomStage& s = *stage;
