@@ -29,6 +29,8 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "home/MyPageMode.h"
+#include "investigation/AchievementManager.h"
+#include "investigation/templates/AchievementTemplates.h"
 #include "investigation/templates/InvestigationTemplates.h"
 #include "home/MyPageScene.h"
 #include "home/status_manager.h"
@@ -187,6 +189,8 @@ void installClient(eng::Engine& engine) {
     registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
     registerEconomyTemplates(templates);
+    registerAchievementTemplates(templates);
+    EpisodeResultHost::SetMaker([]() -> EpisodeResultHost* { return AchievementManager::Make(); });
     installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
     engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));
