@@ -164,6 +164,8 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<StoryMapEntry>(engine, home);
     eng::installRole<StoryTicketWindow>(engine, &TicketManager::instance, &TicketManager::existing);
     eng::installRole<CharmPointGate>(engine, &motedoMission_manager::GetInstance, &motedoMission_manager::instance);
+    eng::installRole<EpisodeEndInfoPopup>(engine, [] { return endInfo_manager::GetInstance(); },
+                                          [] { return endInfo_manager::instance(); });
 
     // What the home page closes of the layers above it, in this order.
     using When = MyPageMode::ClosedWhen;

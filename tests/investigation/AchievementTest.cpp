@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Templates.h"
 #include "engine/render/Renderer.h"
@@ -218,4 +219,36 @@ TEST(EndingChoice, TheRankOpensItsEndingsAndTheChoiceIsPlayedToTheEndingChapter)
     EXPECT_EQ(s.requests("StoryResultSelect"), std::vector<std::string>{R"(StoryResultSelect {"chapterID":10001004})"});
     s.step(2);
     EXPECT_EQ(s.engine().manager<EpisodeResultHost>(), nullptr) << "the host destroyed itself";
+}
+
+TEST(EndingChoice, WhatTheWindowCannotBeShownFromGoesToTheStoryPagesErrorInsteadOfAWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(Json& table)> change;
+        int episode;
+        std::string rank;
+    };
+    const std::vector<Case> cases = {
+        {"an episode the table does not hold", [](Json&) {}, 7, "S"},
+        {"a rank that opens nothing", [](Json& t) { t["episodes"][1]["rank_c_result_chapter"] = Json::array(); }, 1, "C"},
+        {"the only opened ending without its chapter",
+         [](Json& t) { t["episodes"][1].erase("dameo_end_chapter"); }, 1, "C"},
+        {"an ending chapter of the wrong type",
+         [](Json& t) { t["episodes"][1]["dameo_end_chapter"] = "10001004"; }, 1, "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoryStage s({});
+        useRealHost(s);
+        Json table = sampleStoryTable();
+        c.change(table);
+        s.neighbours.home->setTable(100, table);
+        cacheResult(c.episode, 10, 0, 0, c.rank);
+        AchievementManager* host = AchievementManager::GetInstance();
+        ASSERT_TRUE(host);
+        host->SetupSelect();
+        s.step(2);
+        EXPECT_EQ(s.engine().manager<EpisodeResultHost>(), nullptr) << "no window that cannot be left";
+        EXPECT_TRUE(popUP_manager::instance()->anyStockDialogShown()) << "the error dialog";
+    }
 }
