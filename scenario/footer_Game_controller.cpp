@@ -1,5 +1,7 @@
 #include "scenario/footer_Game_controller.h"
 
+#include <functional>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Roles.h"
@@ -30,6 +32,14 @@ const GameEvent* eventOf(const eng::Handle<GameInterpreter>& interpreter) {
 int tutorialProgress() {
     const auto& user = ServerResCache::UserData();
     return user ? user->tutorialProgress : 0;
+}
+
+// For a routine to wait on while the panel slides.
+std::function<bool()> whilePlaying(eng::FrameAnimation* panel) {
+    return [anim = eng::Handle<eng::FrameAnimation>(panel)] {
+        const eng::FrameAnimation* a = anim.get();
+        return a && a->isPlaying();
+    };
 }
 
 bool inRange(int index) { return index >= 0 && index < footer_Game_controller::kButtonCount; }
@@ -214,11 +224,7 @@ void footer_Game_controller::CloseOptionObj(bool force, bool noLoad) {
 eng::Routine footer_Game_controller::menuBtn() {
     eng::FrameAnimation* panel = menuObj.get();
     if (!panel || panel->isPlaying()) co_return;
-    const eng::Handle<eng::FrameAnimation> anim(panel);
-    auto playing = [anim] {
-        const eng::FrameAnimation* a = anim.get();
-        return a && a->isPlaying();
-    };
+    const std::function<bool()> playing = whilePlaying(panel);
     isOpen = !isOpen;
     if (isOpen) {
         SaveActiveBtn();
@@ -241,11 +247,7 @@ eng::Routine footer_Game_controller::menuBtn() {
 eng::Routine footer_Game_controller::optionBtn() {
     eng::FrameAnimation* panel = optionObj.get();
     if (!panel || panel->isPlaying()) co_return;
-    const eng::Handle<eng::FrameAnimation> anim(panel);
-    auto playing = [anim] {
-        const eng::FrameAnimation* a = anim.get();
-        return a && a->isPlaying();
-    };
+    const std::function<bool()> playing = whilePlaying(panel);
     isOpen = !isOpen;
     if (isOpen) {
         SaveActiveBtn();
