@@ -42,6 +42,7 @@
 #include "engine/ui/Text.h"
 #include "engine/video/FilmPlayer.h"
 #include "scenario/ADVManager.h"
+#include "scenario/changeStory_debug.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
 #include "scenario/StoryProgressHooks.h"
@@ -215,6 +216,7 @@ void installClient(eng::Engine& engine) {
     DialogHooks::of(engine).giftInfoClosed = &TutorialManager::GiftInfoClosed;
     DialogHooks::of(engine).openWebView = &openWebView;
     DialogHooks::of(engine).setWebViewVisibility = &setWebViewVisibility;
+    changeStory_debug::Install(engine);
     DeepLinkHooks::of(engine).storyOrTutorialRunning = &storyOrTutorialRunning;
     if (AndroidBackManager* stack = AndroidBackManager::instance()) stack->homeTutorialShown = &TutorialManager::IsShown;
     ScenarioHooks& scenario = ScenarioHooks::of(engine);
