@@ -13,6 +13,7 @@
 #include "boot/DevelopmentPublisherSdk.h"
 #include "boot/preinit.h"
 #include "boot/roles/LeftoverPopups.h"
+#include "boot/templates/AdTemplates.h"
 #include "boot/templates/DownloadTemplates.h"
 #include "boot/templates/StartScenes.h"
 #include "boot/pevoSDK_interface.h"
@@ -206,6 +207,7 @@ void installClient(eng::Engine& engine) {
     registerTutorialTemplates(templates);
     registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
+    registerAdTemplates(templates);
     registerEconomyTemplates(templates);
     installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.

@@ -11,9 +11,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/FrameAnimation.h"
+#include "investigation/ModeCharaSelect.h"
 #include "investigation/MurkleStartOpen.h"
 #include "investigation/WindowMurkleSelect.h"
 #include "scenario/GameInterpreter.h"
+#include "scenario/GameScreen.h"
+#include "scenario/modes/DataModeCharaSelect.h"
 #include "scenario/modes/DataModeSelect.h"
 #include "shell/templates/TemplateParts.h"
 
@@ -121,9 +125,123 @@ Object* buildSelectWindow(Object& layer, GameInterpreter& interpreter) {
     return holder;
 }
 
+// A clip of `seconds` that ends with the event AnimeEnd(endStep) (none for 0).
+eng::AnimationClip clipEnding(const char* name, float seconds, int endStep, std::vector<eng::AnimationTrack> tracks) {
+    eng::AnimationClip clip;
+    clip.name = name;
+    clip.length = seconds;
+    clip.tracks = std::move(tracks);
+    if (endStep > 0) clip.events.push_back({seconds, CharaSelectAnime::kAnimeEnd, endStep});
+    return clip;
+}
+
+eng::FrameAnimation* animated(Object& o, ModeCharaSelect& mode, eng::AnimationClip clip) {
+    auto* animation = o.addComponent<eng::FrameAnimation>();
+    animation->addClip(std::move(clip));
+    o.getOrAddComponent<CharaSelectAnime>()->charaSelectMode = &mode;
+    return animation;
+}
+
+// A picture of the culprit selection, empty until the file names one.
+eng::Image* picture(Object& parent, const char* name, eng::Vec2 size, eng::Vec2 position) {
+    auto* image = element(parent, name, size, position)->addComponent<eng::Image>();
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    image->color = eng::Color::clear();
+    return image;
+}
+
+constexpr float kOpeningSeconds = 0.4f;
+constexpr float kButtonRowY = -300;
+constexpr float kButtonSlot = 136;
+
+// The culprit selection over the whole stage. The opening clip brings the
+// heroine in from the left, the upper clip lowers the upper picture, the
+// button clips spread the buttons from their stack into a row, and the lower
+// clip brings the picked man in from the right.
+Object* buildCharaSelect(Object& layer, GameInterpreter& interpreter) {
+    Object* root = filling(layer, kCharaSelectModeName);
+    template_parts::image(*root, kPanel, Touches::Catch);
+    auto* mode = root->addComponent<ModeCharaSelect>();
+
+    Object* up = element(*root, "upRoot", {720, 300}, {0, 560});
+    mode->upImg = picture(*up, "upImg", {720, 300}, {});
+    Object* upTitle = element(*up, "upTitle", {660, 80}, {0, -60});
+    template_parts::text(*upTitle, "說謊的人是誰？", 44, eng::Alignment::MiddleCenter, kTitleColor);
+    mode->upAnime = animated(*up, *mode, clipEnding(ModeCharaSelect::kUpClip, kOpeningSeconds, 2,
+                                                    {template_parts::track("", eng::AnimatedProperty::PositionY,
+                                                                           {{0, 560}, {kOpeningSeconds, 380}})}));
+    mode->lowImg = picture(*root, "lowImg", {720, 360}, {0, -330});
+
+    Object* heroine = element(*root, "heroineRoot", {720, 700}, {0, 40});
+    mode->heroineImg = picture(*heroine, "heroineImg", {340, 640}, {-450, 0});
+    Object* caption = element(*heroine, "whoIsMurkleImg", {300, 64}, {-450, 0});
+    mode->whoIsMurkleImg = template_parts::image(*caption, {0, 0, 0, 0.55f}, Touches::PassThrough);
+    template_parts::text(*filling(*caption, "label"), "誰在說謊？", 30, eng::Alignment::MiddleCenter, kTitleColor);
+    mode->opAnime = animated(*heroine, *mode, clipEnding(ModeCharaSelect::kOpClip, kOpeningSeconds, 1,
+                                                         {template_parts::track("", eng::AnimatedProperty::PositionX,
+                                                                                {{0, 0}, {kOpeningSeconds, 270}})}));
+
+    Object* hero = element(*root, "heroRoot", {720, 700}, {0, 40});
+    mode->heroImg = picture(*hero, "heroImg", {340, 640}, {422, 0});
+    mode->heroName = picture(*hero, "heroName", {300, 80}, {422, 0});
+    mode->downAnime = animated(*hero, *mode, clipEnding(ModeCharaSelect::kDownClip, kOpeningSeconds, 0,
+                                                        {template_parts::track("", eng::AnimatedProperty::PositionX,
+                                                                               {{0, 0}, {kOpeningSeconds, -242}})}));
+
+    Object* row = element(*root, "charaBtnRoot", {720, 150}, {0, kButtonRowY});
+    Object* frame = element(*row, "cursor", {130, 130}, {-884, 0});
+    mode->cursorImg = frame->addComponent<eng::Image>();
+    mode->cursorImg->raycastTarget = false;
+    mode->cursorImg->color = kPanelEdge;
+    mode->cursor = frame;
+    for (size_t i = 0; i < DataModeCharaSelect::kMaxCharacters; ++i) {
+        Object* b = element(*row, "chara_btn" + std::to_string(i), {120, 120}, {-370, 0});
+        auto* image = b->addComponent<eng::Image>();
+        image->preserveAspect = true;
+        auto* button = b->addComponent<eng::Button>();
+        button->targetGraphic = image;
+        const eng::Handle<ModeCharaSelect> target(mode);
+        const int index = int(i);
+        button->onClick.add([target, index] {
+            if (ModeCharaSelect* m = target.get()) m->SelectChara(index);
+        });
+        mode->charaBtns.emplace_back(button);
+    }
+    const char* names[] = {"ExamineCharaIconsTwo", "ExamineCharaIconsThree", "ExamineCharaIconsFour", "ExamineCharaIconsFive"};
+    eng::FrameAnimation* spread = nullptr;
+    for (size_t n = 2; n <= DataModeCharaSelect::kMaxCharacters; ++n) {
+        std::vector<eng::AnimationTrack> tracks;
+        for (size_t i = 0; i < n; ++i) {
+            const float x = (float(i) - float(n - 1) / 2) * kButtonSlot;
+            tracks.push_back(template_parts::track(("chara_btn" + std::to_string(i)).c_str(), eng::AnimatedProperty::PositionX,
+                                                   {{0, -370}, {kOpeningSeconds, x}}));
+        }
+        eng::AnimationClip clip = clipEnding(names[n - 2], kOpeningSeconds, 3, std::move(tracks));
+        if (!spread)
+            spread = animated(*row, *mode, std::move(clip));
+        else
+            spread->addClip(std::move(clip));
+    }
+    mode->charaBtnAnime = spread;
+
+    eng::shapes::ButtonShape confirm = eng::shapes::makeButton(*root, "chara_confirm", "就是他！", kConfirm);
+    auto* confirmRect = confirm.root->getComponent<eng::RectTransform>();
+    confirmRect->sizeDelta = {320, 76};
+    confirmRect->setAnchoredPosition({0, -450});
+    confirm.label->fontSize = 34;
+    confirm.button->onClick.add(on(mode, &ModeCharaSelect::ConfirmOK));
+    mode->ConfirmBtn = confirm.root;
+
+    mode->interpreter = &interpreter;
+    root->setActive(false);
+    return root;
+}
+
 }  // namespace
 
 void buildInvestigationModes(Object& modeLayer, GameInterpreter& interpreter) {
     interpreter.selectModeObj = buildSelectWindow(modeLayer, interpreter)->getComponent<WindowMurkleSelect>();
+    interpreter.charaSelectModeObj = buildCharaSelect(modeLayer, interpreter)->getComponent<ModeCharaSelect>();
     interpreter.murkleStartObj = buildSplash(modeLayer, interpreter)->getComponent<MurkleStartOpen>();
 }
