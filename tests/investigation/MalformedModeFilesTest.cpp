@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "investigation/WindowMurkleSelect.h"
 #include "scenario/ChapterFile.h"
 #include "tests/investigation/ModeChapterFixture.h"
 
@@ -66,7 +67,8 @@ TEST(MalformedModeFiles, AFileItsModeCannotPlayStopsTheChapterBeforeAnyCheckPoin
         s.start();
         ASSERT_TRUE(s.play({}, [&] { return !s.in->isRunning; }));
         EXPECT_EQ(s.dialogText(), ChapterFile::kBrokenChapterText);
-        for (const eng::Object* mode : {&s.in->selectModeObj->object(), &s.in->charaSelectModeObj->object(), &s.in->eviMode->object()})
+        const eng::Object* window = static_cast<WindowMurkleSelect*>(s.in->selectModeObj.get())->rootObj.get();
+        for (const eng::Object* mode : std::vector<const eng::Object*>{window, &s.in->charaSelectModeObj->object(), &s.in->eviMode->object()})
             EXPECT_FALSE(mode->activeInHierarchy()) << mode->name();
         ASSERT_TRUE(s.pressDialogOK());
         s.step();
