@@ -29,6 +29,7 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "home/MyPageMode.h"
+#include "investigation/templates/InvestigationTemplates.h"
 #include "home/MyPageScene.h"
 #include "home/status_manager.h"
 #include "love_routes/Lovepart_EndinfoManager.h"
@@ -59,6 +60,7 @@
 #include "shell/command_handler.h"
 #include "shell/header_controller.h"
 #include "shell/templates/DialogTemplates.h"
+#include "shell/templates/EffectTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
 
@@ -174,9 +176,13 @@ void installNeighbours(eng::Engine& engine) {
 void installClient(eng::Engine& engine) {
     eng::Templates& templates = engine.service<eng::Templates>();
     registerLoadingTemplates(templates);
+    registerEffectTemplates(templates);
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
+    AdventureModeHooks::of(engine).buildModes = [](eng::Object& modeLayer, GameInterpreter& interpreter) {
+        buildInvestigationModes(modeLayer, interpreter);
+    };
     registerTutorialTemplates(templates);
     registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
