@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 
+#include "boot/DownLoad_manager.h"
 #include "boot/pevoSDK_interface.h"
 #include "engine/core/RunLog.h"
 #include "engine/render/Renderer.h"
@@ -132,9 +133,10 @@ namespace {
 // Plays the road to the home page as a person would, whatever comes up on
 // the way: skips the film, logs in as a guest, agrees to the terms, names the
 // player, and answers every notice, failure dialog and prompt with its button.
-bool playToHome(Client& c, int maxFrames = 20000) {
+bool playToHome(Client& c, const std::function<bool()>& stopHere = {}, int maxFrames = 20000) {
     for (int i = 0; i < maxFrames; ++i) {
         if (c.inScene("MyPage") && c.shown("MyPageMode")) return true;
+        if (stopHere && stopHere()) return false;
         if (c.shown("name_popUp") && c.shown("lastName") && c.find("lastName")->getComponent<eng::InputField>() &&
             c.find("lastName")->getComponent<eng::InputField>()->text().empty()) {
             c.type("lastName", "林");
@@ -198,6 +200,8 @@ TEST(Road, EveryFaultOnTheRoadIsSurvivedAndDamagesNothing) {
     // The guest notice is up: the next call is the login.
     auto atLogin = [](Client& c) { return logged(c, "dialog    guestLogin_popUp"); };
     auto atStart = [](Client&) { return true; };
+    auto atSizePrompt = [](Client& c) { return logged(c, "dialog    small_popUp_super: 即將下載檔案"); };
+    auto atNameConfirm = [](Client& c) { return logged(c, "確定要這個名字嗎"); };
     auto never = [](Client&, Servers&) { return false; };
     auto dialogSays = [](const char* text) { return [text](Client& c, Servers&) { return logged(c, text); }; };
     const Case cases[] = {
@@ -208,6 +212,20 @@ TEST(Road, EveryFaultOnTheRoadIsSurvivedAndDamagesNothing) {
         {"maintenance", atLogin, [](Servers& s) { s.game->setMaintenance("維護中"); },
          dialogSays("dialog    small_popUp_super: 維護中"), [](Servers& s) { s.game->setMaintenance(std::nullopt); },
          {"dialog    small_popUp_super: 維護中", "Login: maintenance", "scene     Title", "Login: ok"}},
+        {"a download is cut off mid-file", atSizePrompt, [](Servers& s) { s.content().holdBodies(1); },
+         [](Client&, Servers& s) { return s.content().heldBodies() == 1; },
+         [](Servers& s) {
+             // Stopping the server mid-body cuts the held file off after its first half.
+             const int port = s.content().port();
+             s.content().stop();
+             EXPECT_TRUE(s.content().start(port));
+         },
+         {"dialog    small_popUp_super: 下載失敗", "scene     Title", "download  done: "}},
+        {"the stand-in stops before the name is sent", atNameConfirm, [](Servers& s) { s.game->stop(); },
+         dialogSays("dialog    small_popUp_super: 連線失敗"),
+         [](Servers& s) { EXPECT_TRUE(s.game->start(s.gamePort)); },
+         {"TutorialComplete: no connection", "dialog    small_popUp_super: 連線失敗", "TutorialComplete: ok",
+          "download  done: 10 fetched"}},
         {"one corrupt package", atStart,
          [](Servers& s) { s.content().corruptFetches("Bundle/Android/bg100", 1); }, never, {},
          {"bg100: ", ", its MD5 differs", "bg100: ", "download  done: 10 fetched"}},
@@ -252,4 +270,42 @@ TEST(Road, EveryFaultOnTheRoadIsSurvivedAndDamagesNothing) {
                                           {"players", 1}}))
             << "the stand-in keeps what the client shows";
     }
+}
+
+TEST(Road, AClientKilledMidDownloadResumesAndUsesNoDamagedFile) {
+    Servers servers;
+    testing_support::TempDir data;
+    {
+        LoggedClient c(servers, data.path());
+        bool held = false;
+        c.afterFrame = [&](bool) {
+            if (!held && logged(c, "dialog    small_popUp_super: 即將下載檔案")) {
+                servers.content().holdBodies(1);
+                held = true;
+            }
+        };
+        // Killed once every file but the held one is in.
+        auto midway = [&] {
+            const DownLoad_manager* d = DownLoad_manager::instance();
+            return held && servers.content().heldBodies() == 1 && d && d->nowDownLoad_count + 1 >= d->needDownLoad_count &&
+                   d->needDownLoad_count > 1;
+        };
+        ASSERT_FALSE(playToHome(c, midway));
+        ASSERT_TRUE(midway());
+        c.afterFrame = {};
+    }
+    servers.content().releaseBodies();
+    const auto before = servers.fetchedFiles();
+    ASSERT_EQ(before.size(), 11u) << "the manifest and ten files asked for";
+    // What a kill in the middle of writing could leave: a stored package cut short.
+    const fs::path damaged = data.path() / "bundle" / "bg100";
+    ASSERT_TRUE(fs::exists(damaged));
+    fs::resize_file(damaged, fs::file_size(damaged) / 2);
+
+    LoggedClient c(servers, data.path());
+    ASSERT_TRUE(playToHome(c)) << app::describeScreen(*c.engine);
+    const auto after = servers.fetchedFiles();
+    EXPECT_THAT(after, testing::Contains("/Bundle/Android/bg100")) << "the damaged package is fetched again";
+    EXPECT_LT(after.size(), 5u) << "only what was missing or damaged is fetched again";
+    expectNothingStoredIsDamaged(servers, data.path());
 }
