@@ -11,6 +11,7 @@
 #include "boot/DevelopmentPublisherSdk.h"
 #include "boot/preinit.h"
 #include "boot/roles/LeftoverPopups.h"
+#include "boot/templates/AdTemplates.h"
 #include "boot/templates/DownloadTemplates.h"
 #include "boot/templates/StartScenes.h"
 #include "boot/pevoSDK_interface.h"
@@ -40,6 +41,7 @@
 #include "engine/ui/Text.h"
 #include "engine/video/FilmPlayer.h"
 #include "scenario/ADVManager.h"
+#include "scenario/changeStory_debug.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
 #include "scenario/StoryProgressHooks.h"
@@ -186,6 +188,7 @@ void installClient(eng::Engine& engine) {
     registerTutorialTemplates(templates);
     registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
+    registerAdTemplates(templates);
     registerEconomyTemplates(templates);
     installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
@@ -196,6 +199,7 @@ void installClient(eng::Engine& engine) {
     DialogHooks::of(engine).giftInfoClosed = &TutorialManager::GiftInfoClosed;
     DialogHooks::of(engine).openWebView = &openWebView;
     DialogHooks::of(engine).setWebViewVisibility = &setWebViewVisibility;
+    changeStory_debug::Install(engine);
     DeepLinkHooks::of(engine).storyOrTutorialRunning = &storyOrTutorialRunning;
     if (AndroidBackManager* stack = AndroidBackManager::instance()) stack->homeTutorialShown = &TutorialManager::IsShown;
     ScenarioHooks& scenario = ScenarioHooks::of(engine);

@@ -478,10 +478,20 @@ Object* buildAutoTicketAsk(Object& parent) {
     return finish(d);
 }
 
+Object* inputField(Object& parent, const char* name, const char* hint, Vec2 position);
+
+// The developer's chapter jump: a chapter number typed into "input"; its
+// confirm goes to the dialog's content ("checkFile"), which the story layer
+// adds, and without one acts as a plain YES.
 Object* buildChangeStory(Object& parent) {
-    DialogShape d = dialogShape(parent, "change_storyPoPUP(DEBUG)", {620, 560}, "切換章節（DEBUG）",
-                                "輸入章節編號與標籤");
+    DialogShape d = dialogShape(parent, "change_storyPoPUP(DEBUG)", {620, 560}, "切換章節（DEBUG）", "");
     standardGroups(d);
+    inputField(*d.textBox, "input", "10000902", {0, -60})->getComponent<eng::InputField>()->characterLimit = 9;
+    d.setting->YES_NO = buttonGroup(*d.row, "Confirm", d.setting,
+                                    {{"NO", "取消", pressing(popUP_setting::kPressNo), kMutedButton},
+                                     {"YES", "跳轉", [](popUP_setting& s) {
+                                          if (!s.object().sendMessage(kChangeStoryConfirm)) s.pressBtn(popUP_setting::kPressYes);
+                                      }}});
     d.setting->YES_NO->setActive(true);
     return finish(d);
 }
