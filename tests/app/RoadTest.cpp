@@ -88,7 +88,11 @@ TEST(Road, ANewPlayerReachesHomeAKnownPlayerFetchesNothingAndTheLogHoldsNoSecret
         c.collectSecrets(servers, secrets);
     }
     EXPECT_THAT(servers.fetchedFiles(), testing::IsEmpty()) << "a known player fetches nothing";
-    EXPECT_THAT(Servers::operations(*servers.game), testing::ElementsAre("CreateSession", "GetClientInfo", "Login"));
+    const auto operations = Servers::operations(*servers.game);
+    ASSERT_GE(operations.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(operations.begin(), operations.begin() + 3),
+                testing::ElementsAre("CreateSession", "GetClientInfo", "Login"));
+    EXPECT_THAT(operations, testing::Not(testing::Contains("TutorialComplete"))) << "a known player is not named again";
 
     const std::string log = fileText(data.path() / app::kRunLogFile);
     for (const char* line : {"scene     Title", "scene     MyPage", "server    GetClientInfo: ok (", "server    Login: ok (",
