@@ -67,24 +67,15 @@ ScriptParse parseScript(std::string_view text) {
             if (!n || !rest.empty()) return err("wait takes one frame count");
             step.kind = ScriptStep::Kind::Wait;
             step.frames = *n;
-        } else if (word == "waitfor") {
-            step.kind = ScriptStep::Kind::WaitFor;
+        } else if (word == "waitfor" || word == "waitscene") {
+            const bool scene = word == "waitscene";
+            step.kind = scene ? ScriptStep::Kind::WaitScene : ScriptStep::Kind::WaitFor;
             step.name = std::string(nextWord(rest));
             step.frames = kDefaultWaitForFrames;
-            if (step.name.empty()) return err("waitfor needs an object name");
+            if (step.name.empty()) return err(std::string(word) + (scene ? " needs a scene name" : " needs an object name"));
             if (!rest.empty()) {
                 auto n = parseCount(nextWord(rest));
-                if (!n || !rest.empty()) return err("waitfor takes a name and an optional frame count");
-                step.frames = *n;
-            }
-        } else if (word == "waitscene") {
-            step.kind = ScriptStep::Kind::WaitScene;
-            step.name = std::string(nextWord(rest));
-            step.frames = kDefaultWaitForFrames;
-            if (step.name.empty()) return err("waitscene needs a scene name");
-            if (!rest.empty()) {
-                auto n = parseCount(nextWord(rest));
-                if (!n || !rest.empty()) return err("waitscene takes a name and an optional frame count");
+                if (!n || !rest.empty()) return err(std::string(word) + " takes a name and an optional frame count");
                 step.frames = *n;
             }
         } else if (word == "tap") {
