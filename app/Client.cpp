@@ -12,6 +12,8 @@
 #include "boot/preinit.h"
 #include "boot/roles/LeftoverPopups.h"
 #include "boot/templates/AdTemplates.h"
+#include "boot/templates/BannerTemplates.h"
+#include "boot/roles/BannerPictures.h"
 #include "boot/templates/DownloadTemplates.h"
 #include "boot/templates/StartScenes.h"
 #include "boot/pevoSDK_interface.h"
@@ -41,6 +43,7 @@
 #include "engine/ui/Text.h"
 #include "engine/video/FilmPlayer.h"
 #include "scenario/ADVManager.h"
+#include "scenario/ImagePopManager.h"
 #include "scenario/changeStory_debug.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
@@ -127,6 +130,13 @@ struct ManagersLeftOpen final : LeftoverPopups {
     void closeLeftoverPopups() override;
 };
 
+// The banners' pictures open in the story layer's paged viewer.
+struct BannerPictureViewer final : BannerPictures {
+    void showBannerPictures(const std::vector<std::string>& urls, const std::vector<std::string>& links) override {
+        if (ImagePopManager* viewer = ImagePopManager::instance()) viewer->Show(urls, links);
+    }
+};
+
 void ManagersLeftOpen::closeLeftoverPopups() {
     if (status_manager* status = status_manager::instance()) status->CloseAll();
     if (shopManager* shop = shopManager::instance()) {
@@ -189,6 +199,7 @@ void installClient(eng::Engine& engine) {
     registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
     registerAdTemplates(templates);
+    registerBannerTemplates(templates);
     registerEconomyTemplates(templates);
     installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
@@ -210,6 +221,7 @@ void installClient(eng::Engine& engine) {
     installPublisherSdk(engine);
     registerDownloadTemplates(templates);
     eng::installRole<LeftoverPopups>(engine, std::make_shared<ManagersLeftOpen>());
+    eng::installRole<BannerPictures>(engine, std::make_shared<BannerPictureViewer>());
     ServerUiHooks::SetPushTokenHook([] { return preinit::FCMToken(); });
     registerStartScenes(engine);
     engine.registerScene(kMyPageSceneName, buildMyPageScene);
