@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/TestArea.h"
 #include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
 #include "boot/DeepLinkHooks.h"
@@ -224,6 +225,7 @@ void installClient(eng::Engine& engine) {
     eng::installRole<BannerPictures>(engine, std::make_shared<BannerPictureViewer>());
     ServerUiHooks::SetPushTokenHook([] { return preinit::FCMToken(); });
     registerStartScenes(engine);
+    registerTestArea(engine);
     engine.registerScene(kMyPageSceneName, buildMyPageScene);
 }
 
