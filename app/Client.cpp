@@ -33,6 +33,8 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "home/MyPageMode.h"
+#include "investigation/AchievementManager.h"
+#include "investigation/templates/AchievementTemplates.h"
 #include "investigation/templates/InvestigationTemplates.h"
 #include "home/MyPageScene.h"
 #include "home/status_manager.h"
@@ -174,6 +176,8 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<StoryMapEntry>(engine, home);
     eng::installRole<StoryTicketWindow>(engine, &TicketManager::instance, &TicketManager::existing);
     eng::installRole<CharmPointGate>(engine, &motedoMission_manager::GetInstance, &motedoMission_manager::instance);
+    eng::installRole<EpisodeEndInfoPopup>(engine, [] { return endInfo_manager::GetInstance(); },
+                                          [] { return endInfo_manager::instance(); });
 
     // What the home page closes of the layers above it, in this order.
     using When = MyPageMode::ClosedWhen;
@@ -202,6 +206,8 @@ void installClient(eng::Engine& engine) {
     registerAdTemplates(templates);
     registerBannerTemplates(templates);
     registerEconomyTemplates(templates);
+    registerAchievementTemplates(templates);
+    EpisodeResultHost::SetMaker([]() -> EpisodeResultHost* { return AchievementManager::Make(); });
     installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
     engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));
