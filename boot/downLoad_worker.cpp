@@ -8,6 +8,7 @@
 #include "boot/DownloadRules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunLog.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/net/HttpClient.h"
@@ -92,6 +93,8 @@ eng::Routine downLoad_worker::fetch(Entry entry, std::string key) {
         }
         eng::log::info("下載成功 - ", key);
         m_md5 = DeEncode::GetMd5Hash(std::span<const uint8_t>(request->bytes()));
+        eng::runLog("download", key, ": ", request->bytes().size(), " bytes",
+                    entry.hash.empty() || m_md5 == entry.hash ? "" : ", its MD5 differs");
         if (entry.hash.empty() || m_md5 == entry.hash) {
             m_fetched = request;
             co_return;
