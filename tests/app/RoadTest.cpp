@@ -60,6 +60,18 @@ struct LoggedClient : Client {
     }
 };
 
+// The files the download checks: the packages and the data archives that the
+// content server keeps a hash file for. Counted, so that a sample growing by a
+// package does not break the road.
+size_t sampleFileCount(const Servers& servers) {
+    size_t n = 0;
+    for (const char* folder : {"Bundle/Android", "Data"}) {
+        for (const auto& entry : fs::directory_iterator(servers.site / folder))
+            if (entry.path().extension() == ".hash") ++n;
+    }
+    return n;
+}
+
 std::set<std::string> buildSecrets() {
     return {build_settings::sid(),          build_settings::rest_id(),         build_settings::session_crypt_key(),
             build_settings::session_crypt_iv(), build_settings::data_crypt_key(), build_settings::data_crypt_iv(),
@@ -95,8 +107,10 @@ TEST(Road, ANewPlayerReachesHomeAKnownPlayerFetchesNothingAndTheLogHoldsNoSecret
     EXPECT_THAT(operations, testing::Not(testing::Contains("TutorialComplete"))) << "a known player is not named again";
 
     const std::string log = fileText(data.path() / app::kRunLogFile);
-    for (const char* line : {"scene     Title", "scene     MyPage", "server    GetClientInfo: ok (", "server    Login: ok (",
-                             "dialog    TermsofService_popUp", "download  bg100: ", "download  checked 10 files: 0 to fetch"})
+    const std::string checkedAll = "download  checked " + std::to_string(sampleFileCount(servers)) + " files: 0 to fetch";
+    for (const std::string& line : {std::string("scene     Title"), std::string("scene     MyPage"),
+                                    std::string("server    GetClientInfo: ok ("), std::string("server    Login: ok ("),
+                                    std::string("dialog    TermsofService_popUp"), std::string("download  bg100: "), checkedAll})
         EXPECT_NE(log.find(line), std::string::npos) << "the log tells " << line;
     secrets.erase("");
     EXPECT_GE(secrets.size(), 10u) << "both runs' sessions, keys and login tokens";
@@ -229,10 +243,10 @@ TEST(Road, EveryFaultOnTheRoadIsSurvivedAndDamagesNothing) {
          dialogSays("dialog    small_popUp_super: 連線失敗"),
          [](Servers& s) { EXPECT_TRUE(s.game->start(s.gamePort)); },
          {"TutorialComplete: no connection", "dialog    small_popUp_super: 連線失敗", "TutorialComplete: ok",
-          "download  done: 10 fetched"}},
+          "download  done: {files} fetched"}},
         {"one corrupt package", atStart,
          [](Servers& s) { s.content().corruptFetches("Bundle/Android/bg100", 1); }, never, {},
-         {"bg100: ", ", its MD5 differs", "bg100: ", "download  done: 10 fetched"}},
+         {"bg100: ", ", its MD5 differs", "bg100: ", "download  done: {files} fetched"}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -253,7 +267,9 @@ TEST(Road, EveryFaultOnTheRoadIsSurvivedAndDamagesNothing) {
         EXPECT_TRUE(armed);
         const std::string log = fileText(data.path() / app::kRunLogFile);
         size_t at = 0;
-        for (const std::string& line : k.logged) {
+        const std::string files = std::to_string(sampleFileCount(servers));
+        for (std::string line : k.logged) {
+            if (const size_t n = line.find("{files}"); n != std::string::npos) line.replace(n, 7, files);
             at = log.find(line, at);
             ASSERT_NE(at, std::string::npos) << "the log tells, in order: " << line << "\n" << log;
         }
@@ -300,7 +316,7 @@ TEST(Road, AClientKilledMidDownloadResumesAndUsesNoDamagedFile) {
     }
     servers.content().releaseBodies();
     const auto before = servers.fetchedFiles();
-    ASSERT_EQ(before.size(), 11u) << "the manifest and ten files asked for";
+    ASSERT_EQ(before.size(), sampleFileCount(servers) + 1) << "the manifest and every file asked for";
     // What a kill in the middle of writing could leave: a stored package cut short.
     const fs::path damaged = data.path() / "bundle" / "bg100";
     ASSERT_TRUE(fs::exists(damaged));
