@@ -1,9 +1,12 @@
 #include "app/Client.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "app/TestArea.h"
 #include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
 #include "boot/DeepLinkHooks.h"
@@ -12,6 +15,8 @@
 #include "boot/preinit.h"
 #include "boot/roles/LeftoverPopups.h"
 #include "boot/templates/AdTemplates.h"
+#include "boot/templates/BannerTemplates.h"
+#include "boot/roles/BannerPictures.h"
 #include "boot/templates/DownloadTemplates.h"
 #include "boot/templates/StartScenes.h"
 #include "boot/pevoSDK_interface.h"
@@ -30,6 +35,8 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "home/MyPageMode.h"
+#include "investigation/AchievementManager.h"
+#include "investigation/templates/AchievementTemplates.h"
 #include "investigation/templates/InvestigationTemplates.h"
 #include "home/MyPageScene.h"
 #include "home/status_manager.h"
@@ -41,6 +48,7 @@
 #include "engine/ui/Text.h"
 #include "engine/video/FilmPlayer.h"
 #include "scenario/ADVManager.h"
+#include "scenario/ImagePopManager.h"
 #include "scenario/changeStory_debug.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
@@ -48,6 +56,7 @@
 #include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "scenario/templates/PictureViewerTemplates.h"
+#include "scenario/roles/StoryEndInfo.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
 #include "server/roles/EpisodeCaptionTables.h"
@@ -127,6 +136,13 @@ struct ManagersLeftOpen final : LeftoverPopups {
     void closeLeftoverPopups() override;
 };
 
+// The banners' pictures open in the story layer's paged viewer.
+struct BannerPictureViewer final : BannerPictures {
+    void showBannerPictures(const std::vector<std::string>& urls, const std::vector<std::string>& links) override {
+        if (ImagePopManager* viewer = ImagePopManager::instance()) viewer->Show(urls, links);
+    }
+};
+
 void ManagersLeftOpen::closeLeftoverPopups() {
     if (status_manager* status = status_manager::instance()) status->CloseAll();
     if (shopManager* shop = shopManager::instance()) {
@@ -142,6 +158,21 @@ void ManagersLeftOpen::closeLeftoverPopups() {
         endInfo->closeEndInfo_popUP();
     }
 }
+
+// The story footer's end-info pages: the home page's end info and the love
+// route's pop-up.
+struct StoryFooterEndInfo final : StoryEndInfo {
+    void showEndInfo(eng::Object* root, std::function<void()> onButton) override {
+        endInfo_manager::GetInstance()->showEndInfo(root, std::move(onButton), endInfo_manager::info_type::game,
+                                                    endInfo_manager::kCurrentEpisode);
+    }
+    void closeEndInfo() override {
+        if (endInfo_manager* endInfo = endInfo_manager::instance()) endInfo->closeEndInfo();
+    }
+    void showLoveEndInfo(int seriesID, int epID) override {
+        if (Lovepart_EndinfoManager* love = Lovepart_EndinfoManager::instance()) love->Show(seriesID, epID);
+    }
+};
 
 }  // namespace
 
@@ -163,6 +194,9 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<StoryMapEntry>(engine, home);
     eng::installRole<StoryTicketWindow>(engine, &TicketManager::instance, &TicketManager::existing);
     eng::installRole<CharmPointGate>(engine, &motedoMission_manager::GetInstance, &motedoMission_manager::instance);
+    eng::installRole<StoryEndInfo>(engine, std::make_shared<StoryFooterEndInfo>());
+    eng::installRole<EpisodeEndInfoPopup>(engine, [] { return endInfo_manager::GetInstance(); },
+                                          [] { return endInfo_manager::instance(); });
 
     // What the home page closes of the layers above it, in this order.
     using When = MyPageMode::ClosedWhen;
@@ -189,7 +223,10 @@ void installClient(eng::Engine& engine) {
     registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
     registerAdTemplates(templates);
+    registerBannerTemplates(templates);
     registerEconomyTemplates(templates);
+    registerAchievementTemplates(templates);
+    EpisodeResultHost::SetMaker([]() -> EpisodeResultHost* { return AchievementManager::Make(); });
     installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
     engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));
@@ -210,8 +247,10 @@ void installClient(eng::Engine& engine) {
     installPublisherSdk(engine);
     registerDownloadTemplates(templates);
     eng::installRole<LeftoverPopups>(engine, std::make_shared<ManagersLeftOpen>());
+    eng::installRole<BannerPictures>(engine, std::make_shared<BannerPictureViewer>());
     ServerUiHooks::SetPushTokenHook([] { return preinit::FCMToken(); });
     registerStartScenes(engine);
+    registerTestArea(engine);
     engine.registerScene(kMyPageSceneName, buildMyPageScene);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunLog.h"
 #include "engine/desktop/CommandLineDeepLinks.h"
 #include "engine/desktop/DesktopExternalLinks.h"
 #include "engine/desktop/DesktopWebView.h"
@@ -95,6 +96,14 @@ int main(int argc, char** argv) {
     }
 
     eng::Engine engine(app::engineConfig(*opts));
+    // What the client does goes to the data folder and to standard error, also
+    // after the first scene switched the platform log's own output off.
+    auto& runLog = engine.service<eng::RunLog>();
+    runLog.setStandardError(true);
+    std::string logReason;
+    if (!runLog.openFile(opts->dataDir / app::kRunLogFile, logReason)) eng::log::warn("murkle: ", logReason);
+    eng::runLog("start", "murkle", opts->headless ? " headless" : "", opts->script.empty() ? "" : ", script ",
+                opts->script.string());
     if (!opts->script.empty()) {
         // Scripted taps and typing take the same input paths as a person's.
         app::ScriptRunner::Actions actions;
@@ -150,7 +159,7 @@ int main(int argc, char** argv) {
         if (runner) {
             const auto st = runner->beforeFrame(engine);
             if (st == app::ScriptRunner::Status::Failed) {
-                std::fprintf(stderr, "murkle: %s: %s\n", opts->script.c_str(), runner->error().c_str());
+                eng::runLog("script", opts->script.string(), ": ", runner->error());
                 return 3;
             }
             if (st == app::ScriptRunner::Status::Finished) break;

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <cctype>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunLog.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/net/HttpClient.h"
@@ -182,6 +184,9 @@ eng::Routine DownLoad_manager::checkHash(std::function<void()> afterChecked) {
         if (isPackage) ++needLoadBundle_count;
     }
     isDownLoading = false;
+    char size[32];
+    std::snprintf(size, sizeof size, "%.2f MB", downLoad_mb);
+    eng::runLog("download", "checked ", download_queue.size(), " files: ", needDownLoad_count, " to fetch (", size, ")");
     if (afterChecked) afterChecked();
 }
 
@@ -230,6 +235,7 @@ eng::Routine DownLoad_manager::download(std::function<void()> afterDonwload, boo
     co_await eng::waitUntil(allDone);
 
     eng::log::info("全部載入完成");
+    eng::runLog("download", "done: ", nowDownLoad_count, " fetched, ", nowLoadBundle_count, " packages loaded");
     fs::remove_all(fs::path(rootDirectory) / kStagingFolder, ec);
     download_queue.clear();
     workers.clear();

@@ -8,6 +8,7 @@
 #include "boot/DownloadRules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunLog.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/net/HttpClient.h"
@@ -23,9 +24,11 @@ namespace fs = std::filesystem;
 struct FetchedFile {
     eng::files::ReplacingFile file;
     DeEncode::Md5Stream md5;
+    size_t size = 0;
 
     explicit FetchedFile(fs::path target) : file(std::move(target)) {}
     void add(std::span<const uint8_t> piece) {
+        size += piece.size();
         md5.add(piece);
         file.write(piece);
     }
@@ -113,6 +116,8 @@ eng::Routine downLoad_worker::fetch(Entry entry, std::string key, fs::path targe
         }
         eng::log::info("下載成功 - ", key);
         m_md5 = fetched->md5.finishHex();
+        eng::runLog("download", key, ": ", fetched->size, " bytes",
+                    entry.hash.empty() || m_md5 == entry.hash ? "" : ", its MD5 differs");
         if (entry.hash.empty() || m_md5 == entry.hash) {
             m_fetched = fetched;
             co_return;
