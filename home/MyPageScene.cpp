@@ -20,6 +20,7 @@
 #include "boot/templates/BannerTemplates.h"
 #include "home/MyPageMode.h"
 #include "shell/header_controller.h"
+#include "shell/popUP_manager.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
 #include "shell/templates/TemplateParts.h"
@@ -64,6 +65,19 @@ Object* badge(Object& tile, const char* name) {
     b->setActive(false);
     return b;
 }
+
+#if MURKLE_DEVELOPER_BUILD
+// The story-change dialog: the chapter typed in starts on the story page.
+void openChangeStory() {
+    popUP_manager* dialogs = popUP_manager::GetInstance();
+    if (!dialogs) return;
+    dialogs->show_ChangeStory_popUp(
+        [](int chapterID, std::string label) {
+            if (chapterID > 0) MyPageMode::GetInstance()->GoAdventure(chapterID, label);
+        },
+        {});
+}
+#endif
 
 struct Tile {
     const char* name;
@@ -130,6 +144,16 @@ void buildMyPageScene(eng::Engine& engine) {
     start.label->bold = true;
     start.button->onClick.add(onHome(controller, &MyPageMode::popChangeStory));
     controller->btnStart = start.image;
+
+#if MURKLE_DEVELOPER_BUILD
+    // The developer's jump into any chapter by its number.
+    shapes::ButtonShape jump = shapes::makeButton(*home, "btnChangeStory", "切換\n章節", kTile);
+    auto* jumpRect = jump.root->getComponent<eng::RectTransform>();
+    jumpRect->sizeDelta = {104, 112};
+    jumpRect->setAnchoredPosition({300, -640 + kPageFooterHeight + 40 + 56});
+    jump.label->fontSize = 24;
+    jump.button->onClick.add(&openChangeStory);
+#endif
 
     Object* block = filling(*home, "Block");
     template_parts::image(*block, eng::Color::clear(), Touches::Catch);
