@@ -6,12 +6,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A chapter that names the three files and plays the choice window and the
+// A chapter that names the mode files and the memo and plays the choice window and the
 // evidence box; its labels are "a" and "b".
 Json chapterPlaying(const std::string& extraBlocks = "") {
     return Json::parse(R"({"chara": [], "res": [], "scenario": [
         {"SetModeDataNames": {"selectDataName": "q.selection", "eviDataName": "e.evidence",
-                              "selectCharaDataName": "c.selection_chara", "searchRoomName": "r"}, "GameMode": "Select"},
+                              "selectCharaDataName": "c.selection_chara", "searchRoomName": "r",
+                              "memoDataName": "m"}, "GameMode": "Select"},
         {"Label": "a", "GameMode": "Evidence"},
         {"LPselect_Label": "b", "GameMode": "CharaSelect"})" + extraBlocks + "]}");
 }
@@ -23,6 +24,7 @@ std::map<std::string, Json> goodFiles() {
         {"c", Json::parse(R"({"heroineName": "h", "items": [["x", "n", "i", "0"], ["y", "n", "i", "10"]]})")},
         {"r", Json::parse(R"({"name": "r", "child": [{"name": "p", "moveLeft": ["p", "0"], "child": [{"name": "i", "eventSetID": 1}]}],
                               "eventSetList": {"1": [{"itemGet": ["a.png", "b"]}]}})")},
+        {"m", Json::parse(R"([{"note_nameImg": "lin.png", "note_log": ["a", "b"]}, {"note_nameImg": "zhou"}])")},
     };
 }
 
@@ -63,6 +65,10 @@ TEST(ModeFilesCheck, RefusesFilesTheClientWouldRefuse) {
          R"({"child": [{"name": "p", "moveLeft": ["p", "3"], "child": [{"name": "i", "eventSetID": 1}]}],
              "eventSetList": {"1": [{"itemGet": ["a.png", "b"]}]}})",
          "move type 3"},
+        {"a missing memo", "m", nullptr, "not in eventlist"},
+        {"a memo that is one entry, not a list", "m", R"({"note_nameImg": "lin", "note_log": []})", "list of memo entries"},
+        {"a memo line that is a number", "m", R"([{"note_nameImg": "lin", "note_log": ["a", 2]}])", "list of memo entries"},
+        {"a memo picture that is a list", "m", R"([{"note_nameImg": ["lin"]}])", "list of memo entries"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,7 @@
 namespace contentbuilder {
 
 // Checks the files of the choice window, the culprit selection, the
-// evidence box and the room search as the client reads them. Every such file that a chapter
+// evidence box, the room search and the memo as the client reads them. Every such file that a chapter
 // names in "SetModeDataNames" must be in the source (by its name less the
 // mode's extension), map onto its mode's record and be playable by the mode
 // (see scenario/modes/ModeFileCheck.h and SearchRoomFileCheck.h); a choice or evidence file that a
