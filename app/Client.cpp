@@ -65,6 +65,7 @@
 #include "server/ServerUiHooks.h"
 #include "home/endInfo_manager.h"
 #include "home/episodePOPUP_manager.h"
+#include "home/templates/EpisodeTemplates.h"
 #include "shell/AndroidBackManager.h"
 #include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
@@ -229,6 +230,7 @@ void installClient(eng::Engine& engine) {
     registerEconomyTemplates(templates);
     registerAchievementTemplates(templates);
     registerMemoTemplates(templates);
+    registerEpisodeTemplates(templates);
     EpisodeResultHost::SetMaker([]() -> EpisodeResultHost* { return AchievementManager::Make(); });
     MemoService::SetMaker([]() -> MemoService* { return note_manager::Make(); });
     installNeighbours(engine);
