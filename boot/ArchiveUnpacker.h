@@ -35,14 +35,14 @@ public:
 
     // Opens the archive for unpacking into targetRoot (made when missing).
     // Empty on success, else why the archive is refused; nothing was written then.
-    std::string open(const std::filesystem::path& archive, const std::filesystem::path& targetRoot);
-    std::string open(const std::filesystem::path& archive, const std::filesystem::path& targetRoot, Limits limits);
+    [[nodiscard]] std::string open(const std::filesystem::path& archive, const std::filesystem::path& targetRoot);
+    [[nodiscard]] std::string open(const std::filesystem::path& archive, const std::filesystem::path& targetRoot, Limits limits);
     bool done() const { return m_next >= m_entries.size(); }
     size_t entryCount() const { return m_entries.size(); }
     // Writes the next entry. Empty on success, else why it failed.
-    std::string writeNext();
+    [[nodiscard]] std::string writeNext();
     // Closes the archive. Empty on success.
-    std::string close();
+    [[nodiscard]] std::string close();
 
 private:
     struct Entry {
@@ -50,8 +50,8 @@ private:
         uint64_t size = 0;
     };
     struct Zip;
-    std::string refuse(std::string why);
-    std::string checkedTarget(const std::string& relative, std::filesystem::path& target) const;
+    [[nodiscard]] std::string refuse(std::string why);
+    [[nodiscard]] std::string checkedTarget(const std::string& relative, std::filesystem::path& target) const;
 
     std::unique_ptr<Zip> m_zip;
     std::filesystem::path m_root;

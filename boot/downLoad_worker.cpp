@@ -197,7 +197,8 @@ eng::Routine downLoad_worker::UnzipWithPath(std::string path, std::string path_r
     }
     while (!unpacker.done()) {
         if (std::string why = unpacker.writeNext(); !why.empty()) {
-            unpacker.close();
+            // The failed write is the fault to report; closing only lets the archive go.
+            (void)unpacker.close();
             m_unzipError = why;
             co_return;
         }

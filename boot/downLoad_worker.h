@@ -47,9 +47,9 @@ private:
     // the caller then looks at stopped() and goes no further.
     eng::Routine fetch(Entry entry, std::string key);
     eng::Routine storeArchive(std::string fileName, std::string key);
-    bool storePackage(const std::string& fileName, const std::string& key);
+    [[nodiscard]] bool storePackage(const std::string& fileName, const std::string& key);
     // Loads a stored package and hands it to the entry's callback.
-    bool loadPackage(const Entry& entry, const std::string& key);
+    [[nodiscard]] bool loadPackage(const Entry& entry, const std::string& key);
     bool stopped() const;
 
     // The finished fetch whose bytes are being stored.

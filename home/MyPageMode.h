@@ -87,7 +87,7 @@ public:
     // the player's current season (id / 100) it becomes the current table of
     // its "type", replacing an earlier one. A table that is not a JSON object
     // is refused with a log line.
-    static bool AddStoryTable(int seriesID, nlohmann::json table);
+    [[nodiscard]] static bool AddStoryTable(int seriesID, nlohmann::json table);
 
     // Queries of the story tables.
     // The title's prologue-only flag is set, or the player record is missing

@@ -50,9 +50,9 @@ public:
     static constexpr int kMaxDepth = 64;
 
     // The text asset `name` of the package "eventlist", deciphered and parsed.
-    static DataFileRead Read(const std::string& name);
+    [[nodiscard]] static DataFileRead Read(const std::string& name);
     // An envelope's text, deciphered and parsed.
-    static DataFileRead Open(std::string_view cipherText);
+    [[nodiscard]] static DataFileRead Open(std::string_view cipherText);
     // Plain JSON text, parsed.
-    static DataFileRead Parse(std::string_view jsonText);
+    [[nodiscard]] static DataFileRead Parse(std::string_view jsonText);
 };

@@ -93,7 +93,8 @@ void addStageAnimation(eng::Object& o, const std::string& name, const std::strin
             return std::vector<uint8_t>(data->bytes.begin(), data->bytes.end());
         },
         [series](const std::string& n) { return FileManager::LoadLWFTexture(n, series); });
-    player->load(name);
+    // Missing data has been logged; the empty animation shows nothing and ends at once.
+    (void)player->load(name);
     player->play(name, true);
 }
 
@@ -560,8 +561,9 @@ void GameInterpreter::SetIndicator(const eng::Handle<eng::Object>& indicator, bo
     if (!o) return;
     o->setActive(on);
     if (!on) return;
+    // An indicator without its clip has logged it and shows standing still.
     if (auto* animation = o->getComponent<eng::FrameAnimation>())
-        animation->play(animation->defaultClip);
+        (void)animation->play(animation->defaultClip);
 }
 
 namespace {

@@ -292,13 +292,9 @@ void GameInterpreter::EndEvent(int endNum) {
     Dispose();
     CloseBar();
     const int chapter = gameEvent ? gameEvent->chID : 0;
-    if (StoryProgressHooks::current().chapterEnded) {
-        loading_manager::GetInstance()->startLoading(false, 0);
-        StoryProgressHooks::ChapterEnded(chapter, endNum);
-    } else {
-        StoryProgressHooks::ChapterEnded(chapter, endNum);
-        ReturnMyPage();
-    }
+    // The handler takes the player on from behind the loading overlay.
+    if (StoryProgressHooks::current().chapterEnded) loading_manager::GetInstance()->startLoading(false, 0);
+    if (!StoryProgressHooks::ChapterEnded(chapter, endNum)) ReturnMyPage();
 }
 
 void GameInterpreter::ChangeModeDataNames(const ModeDataNames& names) {
@@ -429,7 +425,8 @@ void GameInterpreter::StartTalkAnime(const std::string& key) {
         eng::log::error("the message text has no animation for ", clip->second);
         return;
     }
-    animation->play(clip->second);
+    // A missing clip has logged itself; the text stays as it is.
+    (void)animation->play(clip->second);
 }
 
 void GameInterpreter::StartDeviceShake() {

@@ -34,7 +34,7 @@ public:
 
     // False when no handler is installed; the caller then takes the player
     // home, so the loading overlay cannot stay up.
-    static bool ChapterEnded(int chapterID, int endNumber);
+    [[nodiscard]] static bool ChapterEnded(int chapterID, int endNumber);
     // Without a handler: the server operation "StoryCheckPoint".
     static void CheckPoint(int chapterID, const std::string& label, int penaltyScore, Reply reply);
     // Without a handler: the server operation "SetFlag".

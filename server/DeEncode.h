@@ -19,7 +19,7 @@ public:
 class ByteWriter {
 public:
     virtual ~ByteWriter() = default;
-    virtual bool write(std::span<const uint8_t> bytes) = 0;
+    [[nodiscard]] virtual bool write(std::span<const uint8_t> bytes) = 0;
 };
 
 // The cipher, compression and hash helpers: the AES text cipher that opens
@@ -42,7 +42,7 @@ public:
     };
 
     template <class T>
-    struct Result {
+    struct [[nodiscard]] Result {
         T value{};
         Error error = Error::None;
         std::string message;  // what went wrong; never holds key material or the text
@@ -77,7 +77,7 @@ public:
     // failure logs "A Cryptographic error occurred: " and the reason.
     static TextResult Decrypt(std::string_view cipherText, std::string_view key, std::string_view iv);
     // Decrypt for loaders: every failure reads as "this file cannot be opened".
-    static std::optional<std::string> TryDecrypt(std::string_view cipherText, std::string_view key,
+    [[nodiscard]] static std::optional<std::string> TryDecrypt(std::string_view cipherText, std::string_view key,
                                                  std::string_view iv);
 
     // Whether the session scramble gzips the bytes first (the transport does not).
@@ -127,5 +127,5 @@ public:
     static std::string ToBase64(std::string_view text);
     // Strict standard Base64; white space anywhere is skipped. Absent when the
     // text is not Base64.
-    static std::optional<Bytes> FromBase64(std::string_view text);
+    [[nodiscard]] static std::optional<Bytes> FromBase64(std::string_view text);
 };

@@ -34,8 +34,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    std::shared_ptr<HttpRequest> post(std::string url, std::string body, HttpOptions options = {});
-    std::shared_ptr<HttpRequest> get(std::string url, HttpOptions options = {});
+    [[nodiscard]] std::shared_ptr<HttpRequest> post(std::string url, std::string body, HttpOptions options = {});
+    [[nodiscard]] std::shared_ptr<HttpRequest> get(std::string url, HttpOptions options = {});
 
     void beginFrame() override;
     // Blocks until a socket of a request in flight is ready or timeoutMs passed;
@@ -47,7 +47,7 @@ public:
 
 private:
     struct Transfer;
-    std::shared_ptr<HttpRequest> start(std::string url, std::string* body, HttpOptions options);
+    [[nodiscard]] std::shared_ptr<HttpRequest> start(std::string url, std::string* body, HttpOptions options);
     void finishTransfer(Transfer& t, int curlCode);
     void removeStopped();
 

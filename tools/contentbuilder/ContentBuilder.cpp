@@ -496,7 +496,8 @@ BuildResult build(const fs::path& source, const fs::path& output, const BuildOpt
                     return fail(why);
                 bytes = std::move(sealed);
             }
-            archive.addFile(path.substr(prefix.size()), std::move(bytes));
+            if (!archive.addFile(path.substr(prefix.size()), std::move(bytes)))
+                return fail(std::string(plan.output) + ": \"" + path + "\" would be stored twice");
         }
         std::string why;
         const Bytes bytes = archive.finish(why);

@@ -29,7 +29,7 @@ struct BuildOptions {
     std::function<void(const std::string&)> progress;
 };
 
-struct BuildResult {
+struct [[nodiscard]] BuildResult {
     std::string error;                 // empty on success: what was refused and why
     std::vector<std::string> written;  // the output files, relative and sorted
 

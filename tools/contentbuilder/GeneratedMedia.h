@@ -40,10 +40,10 @@ inline constexpr int kMaxSoundMilliseconds = 60000;
 inline constexpr int kSoundSampleRate = 11025;
 
 // Reads the description and makes its files; an error text (empty on success).
-std::string generateFiles(std::string_view description, std::vector<GeneratedFile>& out);
+[[nodiscard]] std::string generateFiles(std::string_view description, std::vector<GeneratedFile>& out);
 // Makes the files of the description file under the folder (each replaced
 // whole); an error text (empty on success).
-std::string generateInto(const std::filesystem::path& descriptionFile, const std::filesystem::path& folder);
+[[nodiscard]] std::string generateInto(const std::filesystem::path& descriptionFile, const std::filesystem::path& folder);
 
 enum class PictureStyle { Gradient, Figure, Frame };
 eng::Texture makePicture(PictureStyle style, int width, int height, uint32_t firstRgba, uint32_t secondRgba);
