@@ -9,12 +9,17 @@
 #include "boot/DeepLinkHooks.h"
 #include "boot/webView_manager.h"
 #include "boot/DevelopmentPublisherSdk.h"
+#include "boot/preinit.h"
+#include "boot/roles/LeftoverPopups.h"
+#include "boot/templates/DownloadTemplates.h"
+#include "boot/templates/StartScenes.h"
 #include "boot/pevoSDK_interface.h"
 #include "boot/templates/VideoTemplates.h"
 #include "cards/OtokoZukanManager.h"
 #include "economy/gift_manager.h"
 #include "economy/help_manager.h"
 #include "economy/motedoMission_manager.h"
+#include "economy/TicketManager.h"
 #include "economy/shopManager.h"
 #include "economy/templates/EconomyTemplates.h"
 #include "engine/core/Engine.h"
@@ -24,6 +29,7 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "home/MyPageMode.h"
+#include "home/MyPageScene.h"
 #include "home/status_manager.h"
 #include "love_routes/Lovepart_EndinfoManager.h"
 #include "love_routes/Lovepart_GaugeManager.h"
@@ -38,8 +44,13 @@
 #include "scenario/StoryProgressHooks.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
+#include "scenario/templates/PictureViewerTemplates.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
+#include "server/roles/EpisodeCaptionTables.h"
+#include "server/ServerUiHooks.h"
+#include "home/endInfo_manager.h"
+#include "home/episodePOPUP_manager.h"
 #include "shell/AndroidBackManager.h"
 #include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
@@ -55,26 +66,6 @@ namespace app {
 namespace {
 
 constexpr const char* kTitleScene = "Title";
-
-// A first picture while the client starts; later work replaces it.
-void buildFirstScene(eng::Engine& engine) {
-    eng::shapes::Page page = eng::shapes::makePage(nullptr, "preInit");
-    auto line = [&](const char* name, const char* text, float size, float y, float height) {
-        eng::Object* o = eng::Object::create(name, page.root);
-        auto* rt = o->addComponent<eng::RectTransform>();
-        rt->sizeDelta = {640, height};
-        rt->setAnchoredPosition({0, y});
-        auto* t = o->addComponent<eng::Text>();
-        t->text = text;
-        t->fontSize = size;
-        t->alignment = eng::Alignment::MiddleCenter;
-        return t;
-    };
-    line("title", "Murkle", 96, 60, 140)->bold = true;
-    line("status", "載入中…", 32, -60, 50)->color = eng::Color{0.72f, 0.75f, 0.82f, 1};
-    // The dialog service lives in the first scene with its layers and the name dialog.
-    engine.service<eng::Templates>().instantiate(kPlacedDialogServiceTemplate);
-}
 
 // The maintenance notice's OK: back to the title scene behind the overlay.
 void loadTitleScene() { SceneChange::LoadScene(kTitleScene); }
@@ -126,12 +117,35 @@ void installPublisherSdk(eng::Engine& engine) {
     };
 }
 
+// What the managers above the start-up may still show when the title scene
+// runs again; only managers that exist are asked.
+struct ManagersLeftOpen final : LeftoverPopups {
+    void closeLeftoverPopups() override;
+};
+
+void ManagersLeftOpen::closeLeftoverPopups() {
+    if (status_manager* status = status_manager::instance()) status->CloseAll();
+    if (shopManager* shop = shopManager::instance()) {
+        shop->visibleShopSelect(false);
+        shop->pop_close();
+    }
+    if (help_manager* help = help_manager::instance()) help->closeHelpALL();
+    if (motedoMission_manager* gate = motedoMission_manager::instance()) gate->pop_close();
+    if (gift_manager* gifts = gift_manager::instance()) gifts->pop_close();
+    if (episodePOPUP_manager* episode = episodePOPUP_manager::instance()) episode->closePOPUP();
+    if (endInfo_manager* endInfo = endInfo_manager::instance()) {
+        endInfo->closeEndInfo();
+        endInfo->closeEndInfo_popUP();
+    }
+}
+
 }  // namespace
 
 void installNeighbours(eng::Engine& engine) {
     auto home = std::make_shared<MyPageModeRoles>();
     eng::installRole<HomeNavigation>(engine, home);
     eng::installRole<HomeStoryTables>(engine, home);
+    eng::installRole<EpisodeCaptionTables>(engine, home);
     eng::installRole<HomeLayers>(engine, home);
     eng::installRole<StoryStart>(engine, home);
     eng::installRole<StatusPopup>(engine, &status_manager::GetInstance, &status_manager::instance);
@@ -142,6 +156,9 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
     eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
     eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance);
+    eng::installRole<StoryMapEntry>(engine, home);
+    eng::installRole<StoryTicketWindow>(engine, &TicketManager::instance, &TicketManager::existing);
+    eng::installRole<CharmPointGate>(engine, &motedoMission_manager::GetInstance, &motedoMission_manager::instance);
 
     // What the home page closes of the layers above it, in this order.
     using When = MyPageMode::ClosedWhen;
@@ -161,6 +178,7 @@ void installClient(eng::Engine& engine) {
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
     registerTutorialTemplates(templates);
+    registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
     registerEconomyTemplates(templates);
     installNeighbours(engine);
@@ -180,7 +198,11 @@ void installClient(eng::Engine& engine) {
     scenario.isEventStory = &MyPageMode::IsEventStory;
     header_controller::SetRunningChapterSource(&runningChapter);
     installPublisherSdk(engine);
-    engine.registerScene(kFirstScene, buildFirstScene);
+    registerDownloadTemplates(templates);
+    eng::installRole<LeftoverPopups>(engine, std::make_shared<ManagersLeftOpen>());
+    ServerUiHooks::SetPushTokenHook([] { return preinit::FCMToken(); });
+    registerStartScenes(engine);
+    engine.registerScene(kMyPageSceneName, buildMyPageScene);
 }
 
 }  // namespace app

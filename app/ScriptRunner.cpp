@@ -84,6 +84,10 @@ ScriptParse parseScript(std::string_view text) {
             step.name = std::string(nextWord(rest));
             step.text = std::string(rest);
             if (step.name.empty()) return err("type needs an object name and a text");
+        } else if (word == "screenshot") {
+            step.kind = ScriptStep::Kind::Screenshot;
+            step.text = std::string(rest);
+            if (step.text.empty()) return err("screenshot needs a file name");
         } else if (word == "quit") {
             if (!rest.empty()) return err("quit takes nothing");
             step.kind = ScriptStep::Kind::Quit;
@@ -162,6 +166,12 @@ ScriptRunner::Status ScriptRunner::beforeFrame(eng::Engine& engine) {
                     return fail(step, "'" + step.name + "' has no input field");
                 ++m_next;
                 return m_status;
+            }
+            case ScriptStep::Kind::Screenshot: {
+                const std::string why = m_actions.screenshot ? m_actions.screenshot(step.text) : "no pictures here";
+                if (!why.empty()) return fail(step, "no screenshot " + step.text + ": " + why);
+                ++m_next;
+                continue;
             }
             case ScriptStep::Kind::Quit:
                 m_next = m_steps.size();

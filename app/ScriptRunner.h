@@ -20,10 +20,11 @@ namespace app {
 //   tap NAME          tap the active object named NAME
 //   back              press the back key
 //   type NAME TEXT    type TEXT into the input field on the active object named NAME
+//   screenshot FILE   write the last frame drawn as a PNG file
 //   quit              stop the client
 // Blank lines and lines starting with # are ignored.
 struct ScriptStep {
-    enum class Kind { Wait, WaitFor, Tap, Back, Type, Quit } kind = Kind::Quit;
+    enum class Kind { Wait, WaitFor, Tap, Back, Type, Screenshot, Quit } kind = Kind::Quit;
     int line = 0;
     int frames = 0;
     std::string name;
@@ -46,6 +47,7 @@ public:
     struct Actions {
         std::function<void(eng::Object&)> tap;
         std::function<bool(eng::Object&, const std::string&)> type;  // false: no input field there
+        std::function<std::string(const std::string& file)> screenshot;  // the reason when no picture was written
     };
 
     ScriptRunner(std::vector<ScriptStep> steps, Actions actions);

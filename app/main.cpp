@@ -5,8 +5,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Client.h"
+#include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -27,80 +29,6 @@
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    std::optional<long> frames;
-    std::filesystem::path dataDir;
-    std::filesystem::path script;
-    std::filesystem::path screenshot;
-    std::filesystem::path trustCa;
-    std::string deepLink;
-};
-
-void usage() {
-    std::fprintf(stderr,
-                 "usage: murkle [--headless] [--frames N] [--data DIR] [--script FILE] [--screenshot FILE] [--trust-ca FILE]\n"
-                 "              [--deep-link URL]\n"
-                 "  --headless         run without a window (also when there is no display)\n"
-                 "  --trust-ca FILE    also trust this certificate for the game server (a local stand-in)\n"
-                 "  --frames N         run N frames with a fixed 1/60 s step, then exit\n"
-                 "  --data DIR         the persistent data folder\n"
-                 "  --script FILE      drive the client with a step list\n"
-                 "  --screenshot FILE  with --frames: write the last frame as a PNG (needs no display)\n"
-                 "  --deep-link URL    start as if the link had been opened (murkletw://...)\n");
-}
-
-std::optional<Options> parseArgs(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames") {
-            const char* v = value();
-            char* end = nullptr;
-            const long n = v ? std::strtol(v, &end, 10) : -1;
-            if (!v || *end || n < 0) return std::nullopt;
-            o.frames = n;
-        } else if (a == "--data") {
-            const char* v = value();
-            if (!v) return std::nullopt;
-            o.dataDir = v;
-        } else if (a == "--trust-ca") {
-            const char* v = value();
-            if (!v) return std::nullopt;
-            o.trustCa = v;
-        } else if (a == "--deep-link") {
-            const char* v = value();
-            if (!v) return std::nullopt;
-            o.deepLink = v;
-        } else if (a == "--script") {
-            const char* v = value();
-            if (!v) return std::nullopt;
-            o.script = v;
-        } else if (a == "--screenshot") {
-            const char* v = value();
-            if (!v) return std::nullopt;
-            o.screenshot = v;
-        } else {
-            std::fprintf(stderr, "murkle: unknown argument %s\n", a.c_str());
-            return std::nullopt;
-        }
-    }
-    if (!o.screenshot.empty() && !o.frames) {
-        std::fprintf(stderr, "murkle: --screenshot needs --frames N\n");
-        return std::nullopt;
-    }
-    if (o.dataDir.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        o.dataDir = xdg && *xdg ? std::filesystem::path(xdg) / "murkle"
-                                : std::filesystem::path(home ? home : ".") / ".local/share/murkle";
-    }
-    return o;
-}
-
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
@@ -109,7 +37,7 @@ bool hasDisplay() {
 
 // A window when there is a display to put it on, otherwise the same drawing
 // into memory; false only when a picture was asked for and none can be made.
-bool openRenderer(eng::Renderer& renderer, const Options& opts) {
+bool openRenderer(eng::Renderer& renderer, const app::Options& opts) {
     if (!opts.headless && opts.screenshot.empty() && hasDisplay()) {
         eng::Renderer::Options window;
         window.mode = eng::Renderer::Mode::Window;
@@ -132,9 +60,10 @@ bool openRenderer(eng::Renderer& renderer, const Options& opts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto opts = parseArgs(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto opts = app::parseOptions(args, std::getenv("HOME"), std::getenv("XDG_DATA_HOME"));
     if (!opts) {
-        usage();
+        app::printUsage();
         return 2;
     }
     std::error_code ec;
@@ -162,9 +91,7 @@ int main(int argc, char** argv) {
         scriptSteps = std::move(parsed.steps);
     }
 
-    eng::EngineConfig cfg;
-    cfg.dataDir = opts->dataDir;
-    eng::Engine engine(std::move(cfg));
+    eng::Engine engine(app::engineConfig(*opts));
     if (!opts->script.empty()) {
         // Scripted taps and typing take the same input paths as a person's.
         app::ScriptRunner::Actions actions;
@@ -174,6 +101,12 @@ int main(int argc, char** argv) {
             if (!field) return false;
             field->typeText(text);
             return true;
+        };
+        actions.screenshot = [&engine](const std::string& file) -> std::string {
+            const auto frame = engine.service<eng::Renderer>().readFrame();
+            if (!frame) return "no frame was drawn";
+            if (!eng::writePngFile(*frame, file)) return "cannot write it";
+            return {};
         };
         runner.emplace(std::move(scriptSteps), std::move(actions));
     }

@@ -130,7 +130,7 @@ struct StoryWorld {
         must(acc.addTexture("acc_up", picture(90, 160, {1, 1, 1, 0.3f})));
         lookup->add(acc);
         FileManager::SetAssetLookup(lookup);
-        StoryProgressHooks::of(*engine).chapterEnded = [this](int, int) { ++ends; };
+        StoryProgressHooks::of(*engine).finish = [this](int, int, StoryProgressHooks::TextReply) { ++ends; };
 
         page = ADVManager::instance();
         page->Show(10001001, "");

@@ -4,22 +4,37 @@
 #include <string>
 
 #include "boot/DownLoad_manager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+
+namespace {
+
+class DownloadPageCallbackSlot final : public eng::EngineService {
+public:
+    explicit DownloadPageCallbackSlot(eng::Engine&) {}
+    downLoad_Page::Action callback;
+};
+
+}  // namespace
+
+downLoad_Page::Action& downLoad_Page::after_done() {
+    return eng::Engine::current().service<DownloadPageCallbackSlot>().callback;
+}
 
 void downLoad_Page::startDownload(Action after_done_) { startDownload(true, std::move(after_done_)); }
 
 void downLoad_Page::startDownload(bool doneClose, Action after_done_) {
     downLoading = true;
     object().setActive(true);
-    after_done = std::move(after_done_);
+    after_done() = std::move(after_done_);
     startRoutine(downloading(doneClose));
 }
 
 void downLoad_Page::AfterDone() {
-    Action action = std::move(after_done);
-    after_done = nullptr;
+    Action action = std::move(after_done());
+    after_done() = nullptr;
     if (action) action(&object());
 }
 

@@ -31,8 +31,9 @@ public:
     // True while the page follows the downloader; the title scene sets it
     // false once the pass has ended.
     bool downLoading = false;
-    // Runs once with the page's object when the page has shown the end.
-    static inline Action after_done;
+    // Runs once with the page's object when the page has shown the end. It
+    // lives in the running engine, so a new engine starts without one.
+    static Action& after_done();
     // Filled horizontally by the progress, 0..1.
     eng::Handle<eng::Image> bar;
     eng::Handle<eng::Text> now_total;

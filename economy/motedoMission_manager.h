@@ -3,13 +3,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "home/ManagerPopups.h"
+#include "scenario/roles/CharmPointGate.h"
 
 namespace eng {
 class Object;
 }
 
 // The charm-point gate.
-class motedoMission_manager final : public eng::Component, public ManagerPopups {
+class motedoMission_manager final : public eng::Component, public ManagerPopups, public CharmPointGate {
 public:
     ENG_COMPONENT(motedoMission_manager)
 
@@ -25,5 +26,5 @@ public:
     void closeManagerPopups() override { pop_close(); }
     // Shows the gate under ui_parent; its template and content are not built
     // yet, so this only logs.
-    void showMotedo_start(eng::Object* ui_parent, bool playAnimation);
+    void showMotedo_start(eng::Object* ui_parent, bool playAnimation) override;
 };

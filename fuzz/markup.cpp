@@ -19,6 +19,7 @@
 #include "scenario/ADVDatabase.h"
 #include "scenario/GameInterpreter.h"
 #include "scenario/GameMessage.h"
+#include "scenario/GameMessageMini.h"
 #include "scenario/templates/MessageTemplates.h"
 
 namespace {
@@ -26,6 +27,7 @@ namespace {
 struct World {
     eng::Engine engine;
     GameMessage* window = nullptr;
+    GameMessageMini* mini = nullptr;
     GameInterpreter* interpreter = nullptr;
 
     World() {
@@ -33,6 +35,7 @@ struct World {
         window = buildMessageWindow(*canvas)->getComponent<GameMessage>();
         interpreter = eng::Object::create("interpreter")->addComponent<GameInterpreter>();
         window->interpreter = interpreter;
+        mini = buildMiniMessageBox(*canvas)->getComponent<GameMessageMini>();
         ADVDatabase::CharaName() = {"", "水野", "[USER_FIRST_NAME]", "[5]", "\\c[#ff0000]林"};
     }
 };
@@ -88,5 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(eng::utf8::isValid(first));
     }
     w.window->EndTalk();
+
+    // The small box: its conversion, then typing with a touch in every frame.
+    w.mini->initMsg(text, {});
+    for (size_t frame = 0; frame < text.size() + 8 && w.mini->isBusy(); ++frame) {
+        w.mini->ScreenTouched();
+        w.mini->CustomUpdate();
+    }
+    check(!w.mini->isBusy());
+    if (eng::utf8::isValid(text)) check(eng::utf8::isValid(w.mini->windowMsg->text));
     return 0;
 }

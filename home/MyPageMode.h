@@ -12,6 +12,8 @@
 #include "engine/core/Handle.h"
 #include "boot/roles/StoryStart.h"
 #include "home/ManagerPopups.h"
+#include "scenario/roles/StoryMapEntry.h"
+#include "server/roles/EpisodeCaptionTables.h"
 #include "shell/PageBase.h"
 #include "shell/roles/HomeLayers.h"
 #include "shell/roles/HomeNavigation.h"
@@ -144,9 +146,14 @@ protected:
 };
 
 // The controller's static side as the layers below reach it: the ways to the
-// main pages, the story tables, the layers and the start of a chapter. The
-// app installs one for each of the four roles.
-class MyPageModeRoles final : public HomeNavigation, public HomeStoryTables, public HomeLayers, public StoryStart {
+// main pages, the story tables, the layers, the start of a chapter and the
+// story map after one. The app installs one for each of the six roles.
+class MyPageModeRoles final : public HomeNavigation,
+                              public HomeStoryTables,
+                              public EpisodeCaptionTables,
+                              public HomeLayers,
+                              public StoryStart,
+                              public StoryMapEntry {
 public:
     void goAdventure(int chapterID) override { MyPageMode::GetInstance()->GoAdventure(chapterID, {}); }
 
@@ -154,10 +161,18 @@ public:
     void goStoryMap() override { MyPageMode::GetInstance()->GoStoryMap(); }
     void goAppealTime() override { MyPageMode::GetInstance()->GoAppealTime(); }
     void closePageAndPopup() override { MyPageMode::ClosePageAndPopup(); }
+    void GoStoryMap(std::function<void()> afterGo, int presetPOS, bool noFadeIn) override {
+        MyPageMode::GetInstance()->GoStoryMap(
+            [afterGo = std::move(afterGo)](eng::Object*) {
+                if (afterGo) afterGo();
+            },
+            presetPOS, noFadeIn);
+    }
 
     bool isPrologue() override { return MyPageMode::IsPrologue(); }
     int seriesID(int type) override { return MyPageMode::GetSeriesID(type); }
-    StoryTable seriesStoryData(int seriesID) override { return MyPageMode::GetSeriesStoryData(seriesID); }
+    MyPageMode::StoryTable seriesStoryData(int seriesID) override { return MyPageMode::GetSeriesStoryData(seriesID); }
+    bool isLoveStory(int seriesID) override { return MyPageMode::IsLoveStory(seriesID); }
 
     eng::Object* midLayer() override { return MyPageMode::mid_UI().get(); }
     eng::Object* backLayer() override { return MyPageMode::back_UI().get(); }

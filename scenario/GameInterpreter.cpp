@@ -131,6 +131,7 @@ void GameInterpreter::SetTouchArea(bool receives) {
 }
 
 void GameInterpreter::GameStart(int chID, const std::string& label) {
+    EndRun();
     if (HomeNavigation* home = eng::role<HomeNavigation>()) home->closePageAndPopup();
     AudioManager::StopBGM();
     if (LoveStoryPage* love = eng::role<LoveStoryPage>(); love && love->isActive())
@@ -205,6 +206,7 @@ void GameInterpreter::StopWithBrokenChapter(const std::string& why) {
     eng::log::error("chapter ", chapter, " cannot go on: ", why);
     // Nothing of the chapter may run on behind the dialog, and nothing may
     // ever report it as played.
+    EndRun();
     Dispose();
     endOverlay();
     const eng::Handle<GameInterpreter> self(this);
@@ -390,6 +392,11 @@ void GameInterpreter::runScenarioFrame() {
     }
     if (isWaitItemGet) {
         screenTouchFlag = false;
+        const eng::Object* player = itemGetObj.get();
+        if (player && !player->isBeingDestroyed()) return;
+        // A player that went mid-animation takes its end callback with it.
+        eng::log::error("GameInterpreter: the item-get player is gone; the story goes on");
+        EndItemGet();
         return;
     }
     if (gameMode != kAdvMode) {
@@ -582,6 +589,11 @@ void GameInterpreter::ChangeForwardMode(int flag) {
     SetIndicator(msgForwardObj, forwardMode);
 }
 
+void GameInterpreter::UpdateDebugMode() {
+    const eng::Input& input = engine().service<eng::Input>();
+    if (input.keyDown(eng::Key::LeftControl) || input.keyDown(eng::Key::RightControl)) ChangeForwardMode(0);
+}
+
 void GameInterpreter::ChangePauseMode(int flag) { pauseFlag = flagValue(flag, pauseFlag); }
 
 void GameInterpreter::StopAutoAndForward() {
@@ -731,16 +743,6 @@ void GameInterpreter::DeveloperRestart() {
     }
     Dispose();
     GameStart(chapter, "");
-}
-
-void GameInterpreter::ReturnMyPage() {
-    Dispose();
-    StopAutoAndForward();
-    isRunning = false;
-    if (HomeNavigation* home = eng::role<HomeNavigation>())
-        home->goMyPage();
-    else
-        eng::log::warn("story page: no home page to return to");
 }
 
 void GameInterpreter::remapReferences(const eng::CloneMap& map) {

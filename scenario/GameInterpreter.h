@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,7 +47,11 @@ class header_controller;
 // the player's touch, auto or skip mode, or the block itself moves on to the
 // next block or label. An investigation mode or an in-story choice takes
 // control when a block asks for it and hands it back through a label jump,
-// the next block or the chapter end.
+// the next block or the chapter end. At its end the chapter is reported to
+// the server, and the interpreter carries out the next step the server
+// answers with: another chapter, a ticket window, the charm-point gate, the
+// episode result, the story map, the love-story page, the card collection or
+// the home page.
 //
 // One instance, on the story page's template; the references below are set
 // there. Scene objects are held by handle only, so a part the template lacks
@@ -66,6 +72,20 @@ public:
     // The first prologue chapter, which sends the tutorial flag.
     static constexpr int kFirstPrologueChapter = 10000902;
     static constexpr const char* kTutorialFlag = "pevo_tutorial";
+    // Sent once at the first chapter end after the tutorial; from then on a
+    // chapter end notices a day change.
+    static constexpr const char* kTutorialOverFlag = "pevo_over";
+    static constexpr const char* kDayChangeText = "因為日期變化，即將回My Page。";
+    static constexpr const char* kEpisodeNotOpened = "error_episode_isnt_opened";
+    // The local preference that spends a story ticket without asking (1).
+    static constexpr const char* kAutoTicketKey = "autoTicket_on";
+    // The first chapter of the prologue's second half.
+    static constexpr int kPrologueSecondHalf = 10000912;
+    // The prologue chapters whose first timeline and first room search end
+    // with the coach marks of the evidence box and of the memo.
+    static constexpr int kEvidenceTutorialChapter = 10000902;
+    static constexpr int kMemoTutorialChapter = 10000904;
+    static constexpr int kTutorialSeason = 100;
     // Where stands and overlays wait off stage.
     static constexpr float kParkedY = 100000;
     static constexpr float kStageWidth = 720;
@@ -160,6 +180,8 @@ public:
     void ChangePauseMode(int flag);
     void StopAutoAndForward();
     void PressMenuButton() { StopAutoAndForward(); }
+    // Developer hook: a press of either Control key toggles skip mode. Nothing calls it.
+    void UpdateDebugMode();
 
     void JumpLabel(const std::string& label);
     void ReplaySenarioBlock();
@@ -223,6 +245,16 @@ public:
     void ChangeGameMode(const std::string& name);
     void ShowADVChoice(const std::vector<DataADVChoice>& choices);
 
+    // The modes' starts, with the data file the chapter names for each; false
+    // (logged) when the mode's object is missing or its file gives no record.
+    [[nodiscard]] bool StartSelectMode();
+    [[nodiscard]] bool StartCharaSelectMode();
+    [[nodiscard]] bool StartTalkTimeMode();
+    [[nodiscard]] bool StartFindFriendMode();
+    [[nodiscard]] bool StartEvidenceMode();
+    // The room of the name, or of the chapter's room-search name when none is given.
+    [[nodiscard]] bool StartSearchRoomMode(const std::optional<std::string>& name = std::nullopt);
+
     // Particle layers at a block change.
     void EndRainEffect();
     void EndDropEffect();
@@ -244,6 +276,9 @@ public:
     void ServerAfterCharaSelect();
     void ConfirmADVChoice(int index, const std::string& label, int score);
     void ServerAfterADVChoice() { isADVChoiceResult = true; }
+    // The footer's read-only views of the chat and the timeline.
+    void OpenTalkTime();
+    void OpenFindFriend();
     void CloseTalkTime();
     void CloseFindFriend();
     void OpenEvidence();
@@ -251,6 +286,19 @@ public:
     void ChangeEvidence(int flag);
     // Leaves the story page for the home page.
     void ReturnMyPage();
+
+    // The reply of every story operation of the story flow (a chapter's end,
+    // the next chapter, a replay, a prologue skip, the ending choice):
+    // errorlog is null on success, else the refusal. A day change or a
+    // refusal goes home behind a dialog; otherwise the stored next step runs.
+    void ServerAfterEndEvent(std::optional<std::string> errorlog);
+    // Starts the chapter the stored next step names, at its label; while the
+    // prologue runs, first asks once whether to skip its half.
+    void NextStory();
+    // The loading overlay is ended and the story-ticket window opens before
+    // the next chapter or before a replay; ok or cancel runs when it closes.
+    void OpenTicketWindow(std::function<void()> okCallback, std::function<void()> cancelCallback);
+    void OpenTicketWindowForReplay(std::function<void()> okCallback, std::function<void()> cancelCallback);
     // The chapter cannot go on (a broken file, a label it lacks): a log
     // line, the broken-chapter dialog and, on its OK, the home page. The
     // chapter stops at once and is never reported as played.
@@ -279,7 +327,31 @@ private:
     void ShowPage();
     void SetTouchArea(bool receives);
     eng::Routine WaitADVChoiceResult();
-    eng::Routine EndStepMode(bool restoreTouch);
+    eng::Routine EndStepMode(bool restoreTouch, int tutorialChapter);
+    // The coach marks after the prologue's first timeline and first room search.
+    void ShowEvidenceTutorial();
+    void ShowMemoTutorial();
+    // What a footer-opened view does first: answers gone, evidence box closed,
+    // pause on, message window closed.
+    void OpenReview();
+
+    // Each chapter run has its own token: a new chapter and the way home end
+    // the run, and a reply the server sends for an earlier run is dropped, so
+    // it can neither start nor end a chapter over another page.
+    uint64_t m_runToken = 0;
+    void EndRun() { ++m_runToken; }
+    // f wrapped so that it runs only within this run and while the page exists.
+    template <class F>
+    auto ForThisRun(F f);
+    // Carries out the stored next step; an unknown one goes home.
+    void RouteStoryCommand();
+    // A step that cannot be taken: the loading overlay ends and the player goes home.
+    void GoHomeInstead(const std::string& why);
+    // The top-most OK-only dialog whose OK goes home; home at once when it cannot show.
+    void ShowGoHomeDialog(const std::string& text);
+    // The day changed since the player's login bonus, by the server's clock.
+    static bool DayChangedSinceLoginBonus();
+    void OpenTicket(int mode, std::function<void()> okCallback, std::function<void()> cancelCallback);
     void DeveloperRestart();
     // The block at scenarioBlockIndex, if there is one.
     const GameScenarioBlock* currentBlock() const;

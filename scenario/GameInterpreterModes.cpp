@@ -18,6 +18,8 @@
 #include "scenario/modes/ModeMurkleSearchRoom.h"
 #include "scenario/modes/ModeMurkleTalkTime.h"
 #include "scenario/modes/WindowMurkleSelect.h"
+#include "scenario/TutorialManager.h"
+#include "scenario/TutorialStates.h"
 #include "shell/loading_manager.h"
 
 namespace {
@@ -52,76 +54,84 @@ void GameInterpreter::ChangeGameMode(const std::string& name) {
         eng::log::error("unknown game mode \"", name, "\"");
         return;
     }
-    const std::string file = modeDataNames.LoaderName(*mode).value_or(std::string());
     // The hand-over: everything of the block goes, control passes to the mode.
-    auto handOver = [this, &name] {
-        gameMode = name;
-        if (GameMsgLog* log = msgLog()) log->ClearLog();
-        StopAutoAndForward();
-        ClaerScenarioBlock();
-    };
-    // A mode that cannot open would never hand back; the chapter stops instead.
-    auto cannotOpen = [this, &name] { StopWithBrokenChapter("the mode " + name + " cannot open"); };
-
+    gameMode = name;
+    if (GameMsgLog* log = msgLog()) log->ClearLog();
+    StopAutoAndForward();
+    ClaerScenarioBlock();
+    bool opened = false;
     switch (*mode) {
-        case Mode::Select: {
-            WindowMurkleSelect* window = selectModeObj.get();
-            auto data = modeRecord<DataModeSelect>(modeDataNames, *mode);
-            if (!window || !data) return cannotOpen();
-            handOver();
-            window->Setup(data, file);
-            return;
-        }
-        case Mode::CharaSelect: {
-            ModeCharaSelect* screen = charaSelectModeObj.get();
-            auto data = modeRecord<DataModeCharaSelect>(modeDataNames, *mode);
-            if (!screen || !data) return cannotOpen();
-            handOver();
-            screen->Setup(data, modeDataNames.Name(*mode).value_or(std::string()));
-            return;
-        }
-        case Mode::TalkTime: {
-            ModeMurkleTalkTime* chat = ttMode.get();
-            auto data = modeRecord<DataModeTalkTime>(modeDataNames, *mode);
-            if (!chat || !data) return cannotOpen();
-            handOver();
-            CloseEvidence();
-            ChangePauseMode(1);
-            chat->Setup(data, file, ModeView::Play);
-            return;
-        }
-        case Mode::FindFriend: {
-            ModeMurkleFindFriend* timeline = ffMode.get();
-            auto data = modeRecord<DataModeFindFriend>(modeDataNames, *mode);
-            if (!timeline || !data) return cannotOpen();
-            handOver();
-            CloseEvidence();
-            ChangePauseMode(1);
-            timeline->Setup(data, file, ModeView::Play);
-            return;
-        }
-        case Mode::Evidence: {
-            ModeMurkleEvidence* box = eviMode.get();
-            auto data = modeRecord<DataModeEvidence>(modeDataNames, *mode);
-            if (!box || !data) return cannotOpen();
-            handOver();
-            ChangePauseMode(1);
-            box->Setup(data, file, ModeView::Play);
-            return;
-        }
-        case Mode::SearchRoom: {
-            ModeMurkleSearchRoom* room = searchRoomMode.get();
-            auto data = modeRecord<DataModeSearchRoom>(modeDataNames, *mode);
-            if (!room || !data) return cannotOpen();
-            handOver();
-            ChangePauseMode(1);
-            SetFooterVisible(false);
-            room->object().setActive(true);
-            room->Setup(data);
-            SetTouchArea(false);
-            return;
-        }
+        case Mode::Select: opened = StartSelectMode(); break;
+        case Mode::CharaSelect: opened = StartCharaSelectMode(); break;
+        case Mode::TalkTime: opened = StartTalkTimeMode(); break;
+        case Mode::FindFriend: opened = StartFindFriendMode(); break;
+        case Mode::Evidence: opened = StartEvidenceMode(); break;
+        case Mode::SearchRoom: opened = StartSearchRoomMode(); break;
     }
+    // A mode that cannot open would never hand back; the chapter stops instead.
+    if (!opened) StopWithBrokenChapter("the mode " + name + " cannot open");
+}
+
+bool GameInterpreter::StartSelectMode() {
+    WindowMurkleSelect* window = selectModeObj.get();
+    auto data = modeRecord<DataModeSelect>(modeDataNames, Mode::Select);
+    if (!window || !data) return false;
+    window->Setup(data, modeDataNames.LoaderName(Mode::Select).value_or(std::string()));
+    return true;
+}
+
+bool GameInterpreter::StartCharaSelectMode() {
+    ModeCharaSelect* screen = charaSelectModeObj.get();
+    auto data = modeRecord<DataModeCharaSelect>(modeDataNames, Mode::CharaSelect);
+    if (!screen || !data) return false;
+    screen->Setup(data, modeDataNames.Name(Mode::CharaSelect).value_or(std::string()));
+    return true;
+}
+
+bool GameInterpreter::StartTalkTimeMode() {
+    ModeMurkleTalkTime* chat = ttMode.get();
+    auto data = modeRecord<DataModeTalkTime>(modeDataNames, Mode::TalkTime);
+    if (!chat || !data) return false;
+    CloseEvidence();
+    ChangePauseMode(1);
+    chat->Setup(data, modeDataNames.LoaderName(Mode::TalkTime).value_or(std::string()), ModeView::Play);
+    return true;
+}
+
+bool GameInterpreter::StartFindFriendMode() {
+    ModeMurkleFindFriend* timeline = ffMode.get();
+    auto data = modeRecord<DataModeFindFriend>(modeDataNames, Mode::FindFriend);
+    if (!timeline || !data) return false;
+    CloseEvidence();
+    ChangePauseMode(1);
+    timeline->Setup(data, modeDataNames.LoaderName(Mode::FindFriend).value_or(std::string()), ModeView::Play);
+    return true;
+}
+
+bool GameInterpreter::StartEvidenceMode() {
+    ModeMurkleEvidence* box = eviMode.get();
+    auto data = modeRecord<DataModeEvidence>(modeDataNames, Mode::Evidence);
+    if (!box || !data) return false;
+    ChangePauseMode(1);
+    box->Setup(data, modeDataNames.LoaderName(Mode::Evidence).value_or(std::string()), ModeView::Play);
+    return true;
+}
+
+bool GameInterpreter::StartSearchRoomMode(const std::optional<std::string>& name) {
+    ModeMurkleSearchRoom* room = searchRoomMode.get();
+    std::shared_ptr<DataModeSearchRoom> data;
+    if (name) {
+        data = LoadModeData<DataModeSearchRoom>(*name).value;
+    } else {
+        data = modeRecord<DataModeSearchRoom>(modeDataNames, Mode::SearchRoom);
+    }
+    if (!room || !data) return false;
+    ChangePauseMode(1);
+    SetFooterVisible(false);
+    room->object().setActive(true);
+    room->Setup(data);
+    SetTouchArea(false);
+    return true;
 }
 
 void GameInterpreter::UpdateOtherMode() {
@@ -139,11 +149,11 @@ void GameInterpreter::EndTalkTimeMode() {
     SetFooterVisible(true);
 }
 
-eng::Routine GameInterpreter::EndFindFriendMode() { return EndStepMode(false); }
+eng::Routine GameInterpreter::EndFindFriendMode() { return EndStepMode(false, kEvidenceTutorialChapter); }
 
-eng::Routine GameInterpreter::EndSearchRoomMode() { return EndStepMode(true); }
+eng::Routine GameInterpreter::EndSearchRoomMode() { return EndStepMode(true, kMemoTutorialChapter); }
 
-eng::Routine GameInterpreter::EndStepMode(bool restoreTouch) {
+eng::Routine GameInterpreter::EndStepMode(bool restoreTouch, int tutorialChapter) {
     ToNextBlock();
     if (GameScreen* screen = gameScreen.get()) screen->FadeInCommon(eng::Color::black(), kModeEndFadeSteps);
     const eng::Handle<GameScreen> overlay = gameScreen;
@@ -156,13 +166,41 @@ eng::Routine GameInterpreter::EndStepMode(bool restoreTouch) {
     ChangePauseMode(-1);
     SetFooterVisible(true);
     if (restoreTouch) SetTouchArea(true);
+    if (!gameEvent || gameEvent->chID != tutorialChapter) co_return;
+    if (tutorialChapter == kEvidenceTutorialChapter)
+        ShowEvidenceTutorial();
+    else
+        ShowMemoTutorial();
 }
 
-void GameInterpreter::sendCheckPoint(const std::string& label, int penaltyScore, void (GameInterpreter::*reply)()) {
-    const eng::Handle<GameInterpreter> self(this);
-    StoryProgressHooks::CheckPoint(gameEvent ? gameEvent->chID : 0, label, penaltyScore, [self, reply] {
-        if (GameInterpreter* i = self.get()) (i->*reply)();
-    });
+void GameInterpreter::ShowEvidenceTutorial() {
+    int& step = TutorialStates::current().evidence1;
+    TutorialManager* coach = step == 0 ? TutorialManager::instance() : nullptr;
+    if (!coach) return;
+    ++step;
+    coach->ShowHelpCommon("tutorial_evibox1", 0, [] {
+        if (TutorialManager* t = TutorialManager::existing()) {
+            t->ShowHandCommon(2, 0, -350, true);
+            t->ShowTouchMask("bg_tutorial_mask_evidence", kTutorialSeason);
+        }
+    }, 0, 0, kTutorialSeason);
+}
+
+void GameInterpreter::ShowMemoTutorial() {
+    int& step = TutorialStates::current().memo1;
+    TutorialManager* coach = step == 0 ? TutorialManager::instance() : nullptr;
+    if (!coach) return;
+    ++step;
+    coach->ShowHelpCommon("tutorial_memo1", 0, [] {
+        TutorialManager* t = TutorialManager::existing();
+        if (!t) return;
+        t->ShowHelpCommon("tutorial_memo2", 0, [] {
+            if (TutorialManager* u = TutorialManager::existing()) {
+                u->ShowHandCommon(2, -161, -350, true);
+                u->ShowTouchMask("bg_tutorial_mask_memo1", kTutorialSeason);
+            }
+        }, 0, 0, kTutorialSeason);
+    }, 0, 0, kTutorialSeason);
 }
 
 void GameInterpreter::sendDecision(int index, const std::string& label, int penaltyScore) {
@@ -251,6 +289,38 @@ eng::Routine GameInterpreter::WaitADVChoiceResult() {
     eng::log::info("結束編號設為: ", endNumber);
 }
 
+void GameInterpreter::OpenTalkTime() {
+    if (!modeDataNames.ttDataName) return;
+    ModeMurkleTalkTime* chat = ttMode.get();
+    auto data = modeRecord<DataModeTalkTime>(modeDataNames, Mode::TalkTime);
+    if (!chat || !data) {
+        eng::log::error("the chat cannot open");
+        return;
+    }
+    OpenReview();
+    chat->Setup(data, modeDataNames.LoaderName(Mode::TalkTime).value_or(std::string()), ModeView::Review);
+}
+
+void GameInterpreter::OpenFindFriend() {
+    if (!modeDataNames.ffDataName) return;
+    ModeMurkleFindFriend* timeline = ffMode.get();
+    auto data = modeRecord<DataModeFindFriend>(modeDataNames, Mode::FindFriend);
+    if (!timeline || !data) {
+        eng::log::error("the timeline cannot open");
+        return;
+    }
+    OpenReview();
+    timeline->Setup(data, modeDataNames.LoaderName(Mode::FindFriend).value_or(std::string()), ModeView::Review);
+}
+
+void GameInterpreter::OpenReview() {
+    // The answers on show go; closing the view replays the block, which asks again.
+    if (ADVChoiceManager* list = ADVChoiceManager::instance()) list->Dispose();
+    CloseEvidence();
+    ChangePauseMode(1);
+    EndTalk();
+}
+
 void GameInterpreter::CloseTalkTime() {
     if (footer_Game_controller* footer = footerController.get()) footer->RefreshModeBtn();
     ChangePauseMode(-1);
@@ -272,6 +342,11 @@ void GameInterpreter::OpenEvidence() {
     }
     ChangePauseMode(1);
     box->Setup(data, modeDataNames.LoaderName(Mode::Evidence).value_or(std::string()), ModeView::Review);
+    int& step = TutorialStates::current().evidence1;
+    if (gameEvent && gameEvent->chID == kEvidenceTutorialChapter && step == 1) {
+        if (TutorialManager* coach = TutorialManager::existing()) coach->CloseAll();
+        ++step;
+    }
 }
 
 void GameInterpreter::CloseEvidence() {

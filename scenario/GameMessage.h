@@ -11,32 +11,23 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "scenario/GameInterpreter.h"
+#include "scenario/StoryTypewriter.h"
 
 // The story page's message window: a panel behind a message box that holds
 // the speaker's name plate and the rich-text message.
 //
 // StartTalk converts a message's markup (speaker code, player names) and
 // opens the box; the interpreter then calls CustomUpdate once per frame while
-// the window is busy, and the typewriter types one character per step of the
-// step clock, following the escapes written into the text:
-//   \c[value] colour ("n", "0" or empty: off)   \f[n] size (0: off)
-//   \s[n] steps to wait after each character    \B \I toggle bold, italic
-//   \. \| pause 15 and 60 steps                  \! wait for a touch
-// A touch, the Return key, a held Shift key or skip mode shows the rest at
-// once; a touch or Return also releases a \! wait, as auto mode does.
-//
-// Text positions are byte offsets into the UTF-8 text, and the typewriter
-// always moves by whole code points, so a character is never split; a byte
-// that is not part of a well-formed sequence counts as a character of its own.
+// the window is busy, and the story typewriter types the text (see
+// StoryTypewriter.h). A touch, the Return key, a held Shift key or skip mode
+// shows the rest at once; a touch or Return also releases a \! wait, as auto
+// mode does.
 //
 // The room-search window derives from this class and reuses its typewriter.
-class GameMessage : public eng::Component {
+class GameMessage : public eng::Component, public StoryTypewriter {
 public:
     ENG_COMPONENT(GameMessage)
 
-    // Steps waited after the pause escapes "\." and "\|".
-    static constexpr int kShortPause = 15;
-    static constexpr int kLongPause = 60;
     // The speaker code of narration: no speaker picture on the panel.
     static constexpr int kNoSpeaker = 31;
     // The tint of the panel when it has no picture.
@@ -50,40 +41,12 @@ public:
     eng::Handle<eng::Text> windowMsg;      // the typewriter appends to it
     eng::Handle<GameInterpreter> interpreter;  // its skip and auto flags; set by the story page
 
-    // The style at the start of every message; an empty colour and a size of
-    // 0 mean none.
-    std::string textColorDefault;
-    bool textBoldDefault = false;
-    bool textItalicDefault = false;
-    int textSizeDefault = 0;
-    int textSpeedDefault = 0;
-
-    // The converted message being typed; empty when no message is open.
-    std::string allTexts;
-    // Byte offset in allTexts of the next character to process.
-    int textIndex = 0;
-
-    // The current style; textSpeed is the number of steps waited after each
-    // typed character.
-    std::string textColor;
-    bool textBold = false;
-    bool textItalic = false;
-    int textSize = 0;
-    int textSpeed = 0;
-
-    // Steps still to wait before the next character.
-    int waitcount = 0;
-    // A wait for the Return key, a touch or auto mode is pending.
-    bool waitFlag = false;
-
     // Opens a message: the box is shown, the text converted, and the panel
     // hidden for narration over a film (msgMode 1 with an empty text, a bare
     // narration code or a film given), shown otherwise.
     void StartTalk(const std::string& text, int msgMode, const std::optional<std::string>& movie);
     // Closes the window from any state.
     virtual void EndTalk();
-    // True while text remains to be typed.
-    bool isBusy() const { return size_t(textIndex) < allTexts.size(); }
     // One frame: while busy, up to the step clock's steps of the typewriter;
     // once the text is out, the Return key, the touch flag or skip mode closes
     // the window.
@@ -109,11 +72,6 @@ public:
     bool isForward() const;
     bool isAuto() const;
 
-    // Toggle the style and pass one character, as the escapes "\B" and "\I" do.
-    void ChangeTextBold();
-    void ChangeTextItalic();
-    // str without its first character; first gets that character (a whole code point).
-    static std::string SliceString(const std::string& str, std::string& first);
     void Dispose() {}
 
     void remapReferences(const eng::CloneMap& map) override;
@@ -126,23 +84,10 @@ protected:
     // The reset of initMsg without the text: the message element back at x 0
     // and emptied, the default style, the counters at 0.
     void resetTypewriter();
-    // One step of the typewriter.
+    // One step of the typewriter, with this frame's touch.
     void ProcessAllTexts(bool screenTouchFlag);
-    // Line feeds and escapes up to the next ordinary character, and that
-    // character in the current style, appended to out (the message's text).
-    void ProcessChar(std::string& out);
-    void ProcessEscapeChar();
-    void ProcessNormalChar(std::string& out);
-    // The arguments of "\c", "\f" and "\s", read from textIndex (just after the letter).
-    void ChangeTextColor();
-    void ChangeTextSize();
-    void ChangeTextSpeed();
+    using StoryTypewriter::ProcessAllTexts;
 
     bool returnKeyDown() const;
     void showBox(bool shown);
-
-private:
-    // The decimal argument "[digits]" at textIndex: the number, or nothing
-    // when there is none or it does not fit an int.
-    std::optional<int> bracketedNumber() const;
 };

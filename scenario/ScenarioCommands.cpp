@@ -11,6 +11,7 @@
 #include "engine/ui/FrameAnimation.h"
 #include "engine/ui/Text.h"
 #include "boot/DownLoad_manager.h"
+#include "boot/video_manager.h"
 #include "scenario/ADVChoiceManager.h"
 #include "scenario/ADVDatabase.h"
 #include "scenario/ADVManager.h"
@@ -20,12 +21,10 @@
 #include "scenario/GameMsgLog.h"
 #include "scenario/GameScreen.h"
 #include "scenario/Particles.h"
-#include "scenario/StoryProgressHooks.h"
 #include "scenario/footer_Game_controller.h"
 #include "scenario/modes/MurkleStartOpen.h"
 #include "scenario/modes/WindowMurkleSelect.h"
 #include "shell/AudioManager.h"
-#include "shell/loading_manager.h"
 
 namespace {
 
@@ -287,16 +286,6 @@ void GameInterpreter::runCommands() {
 // ---------------------------------------------------------------------------
 // The operations behind the commands
 
-void GameInterpreter::EndEvent(int endNum) {
-    ignoreWaitEnter = true;
-    Dispose();
-    CloseBar();
-    const int chapter = gameEvent ? gameEvent->chID : 0;
-    // The handler takes the player on from behind the loading overlay.
-    if (StoryProgressHooks::current().chapterEnded) loading_manager::GetInstance()->startLoading(false, 0);
-    if (!StoryProgressHooks::ChapterEnded(chapter, endNum)) ReturnMyPage();
-}
-
 void GameInterpreter::ChangeModeDataNames(const ModeDataNames& names) {
     const bool newChoiceFile = names.selectDataName.has_value();
     modeDataNames.CopyPresentFrom(names);
@@ -324,30 +313,12 @@ void GameInterpreter::PlayMovie(const std::string& name) {
     std::string root;
     if (DownLoad_manager* downloads = DownLoad_manager::instance()) root = downloads->rootDirectory;
     const std::string path = (std::filesystem::path(root) / "video_1" / name).string();
-    eng::device::VideoPlayer& player = engine().service<eng::device::Devices>().videoPlayer();
+    // The film manager calls back once however the film ends: a film that
+    // cannot play is passed over, as if it had been skipped.
     const eng::Handle<GameInterpreter> self(this);
-    player.setListener([self, path](const eng::device::VideoEvent& e) {
-        GameInterpreter* i = self.get();
-        if (!i) return;
-        eng::device::VideoPlayer& p = i->engine().service<eng::device::Devices>().videoPlayer();
-        switch (e.type) {
-            case eng::device::VideoEvent::Type::Prepared:
-                p.play();
-                break;
-            case eng::device::VideoEvent::Type::Error:
-                // A film that cannot play is passed over, as if it had been skipped.
-                eng::log::error("the film ", path, " cannot play: ", e.error);
-                p.setListener({});
-                i->EndMovie();
-                break;
-            case eng::device::VideoEvent::Type::Ended:
-                p.setListener({});
-                i->EndMovie();
-                break;
-        }
-    });
-    player.setSkippable(true);
-    player.prepare(path);
+    video_manager::GetInstance()->playVideoFromURL(path, [self](eng::Object*) {
+        if (GameInterpreter* i = self.get()) i->EndMovie();
+    }, true);
 }
 
 void GameInterpreter::EndMovie() {

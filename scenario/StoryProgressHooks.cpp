@@ -4,14 +4,12 @@
 #include "engine/device/Devices.h"
 #include "server/ServerAPIManager.h"
 
-bool StoryProgressHooks::ChapterEnded(int chapterID, int endNumber) {
-    const auto& handler = current().chapterEnded;
-    if (!handler) {
-        eng::log::warn("chapter ", chapterID, " ended with ", endNumber, "; nothing reports it yet");
-        return false;
+void StoryProgressHooks::Finish(int chapterID, int endNumber, TextReply reply) {
+    if (const auto& handler = current().finish) {
+        handler(chapterID, endNumber, std::move(reply));
+        return;
     }
-    handler(chapterID, endNumber);
-    return true;
+    ServerAPIManager::GetInstance()->StoryFinish(chapterID, endNumber, std::move(reply));
 }
 
 void StoryProgressHooks::CheckPoint(int chapterID, const std::string& label, int penaltyScore, Reply reply) {

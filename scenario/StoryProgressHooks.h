@@ -1,16 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
 
-// What the interpreter tells the outside world about a chapter's progress:
-// its end, the check points of its decisions, and the one-time flags of the
-// first chapters. The server routing that answers a chapter end is built
-// above the interpreter and installs itself here; until then each operation
-// falls back to what needs no routing (see the operations). The hooks live
-// in the running engine, so a test's fresh engine starts with none.
+// The server calls with which a chapter reports its own way: its end, the
+// check points of its decisions, and the one-time flags and SDK events of the
+// first chapters. Each goes to the server operation (or SDK call) of the same
+// name; a test that plays the server's part installs a handler instead. The
+// handlers live in the running engine, so a test's fresh engine starts with none.
 class StoryProgressHooks final : public eng::EngineService {
 public:
     explicit StoryProgressHooks(eng::Engine&) {}
@@ -19,22 +19,22 @@ public:
     static StoryProgressHooks& current() { return of(eng::Engine::current()); }
 
     using Reply = std::function<void()>;
+    // Null on success, else the server's refusal text.
+    using TextReply = std::function<void(std::optional<std::string> errorlog)>;
 
-    // The chapter ended with that ending number; the story page has been
-    // reset and the loading overlay is shown. The handler reports the end to
-    // the server and carries out its answer.
-    std::function<void(int chapterID, int endNumber)> chapterEnded;
-    // A decision of the chapter: the handler records it and runs reply once
-    // the server has answered, accepted or refused.
+    // The chapter ended with that ending number; reply gets the answer once
+    // the server has stored the next step.
+    std::function<void(int chapterID, int endNumber, TextReply reply)> finish;
+    // A decision of the chapter; reply runs once the server has answered,
+    // accepted or refused.
     std::function<void(int chapterID, const std::string& label, int penaltyScore, Reply reply)> checkPoint;
     // A server flag sent without callback.
     std::function<void(const std::string& flag)> setFlag;
     // An event of the publisher SDK's log, without parameters.
     std::function<void(const std::string& event)> logSdkEvent;
 
-    // False when no handler is installed; the caller then takes the player
-    // home, so the loading overlay cannot stay up.
-    [[nodiscard]] static bool ChapterEnded(int chapterID, int endNumber);
+    // Without a handler: the server operation "StoryFinish".
+    static void Finish(int chapterID, int endNumber, TextReply reply);
     // Without a handler: the server operation "StoryCheckPoint".
     static void CheckPoint(int chapterID, const std::string& label, int penaltyScore, Reply reply);
     // Without a handler: the server operation "SetFlag".

@@ -103,17 +103,6 @@ using ListSlot = std::vector<E>& (*)();
 
 namespace detail {
 
-// Decodes a list of records or texts. The member is copied into a holder
-// object, since the strict mapper decodes records.
-template <class E>
-struct ListHolder {
-    std::vector<E> list;
-    template <class V>
-    void fields(V& v) {
-        v("list", list);
-    }
-};
-
 template <class T>
 Staged decodeRecord(const nlohmann::json& member, Kind kind, T& out) {
     if (kind == Kind::RecordText) {
@@ -129,11 +118,8 @@ Staged decodeRecord(const nlohmann::json& member, Kind kind, T& out) {
 
 template <class E>
 Staged decodeList(const nlohmann::json& member, std::vector<E>& out) {
-    if (!member.is_array()) return Staged::fail("expected array");
-    ListHolder<E> holder;
-    const auto r = eng::json::decode(nlohmann::json{{"list", member}}, holder);
+    const auto r = eng::json::decodeList(member, out);
     if (!r) return Staged::fail(r.error());
-    out = std::move(holder.list);
     return Staged::none();
 }
 

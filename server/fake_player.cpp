@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Roles.h"
 #include "engine/core/Object.h"
 #include "server/ServerResCache.h"
+#include "server/StoryCaption.h"
+#include "server/roles/EpisodeCaptionTables.h"
 #include "server/StepClock.h"
 
 namespace {
@@ -137,6 +140,16 @@ int fake_player::nowPlay() {
     if (baseSeries < INT_MIN || baseSeries > INT_MAX) return -1;
     const SeriesRecord* record = std::as_const(*series).GetSeriesRecord(int(baseSeries));
     return record ? record->currentEpisodeID : -1;
+}
+
+std::string fake_player::getChapter() {
+    EpisodeCaptionTables* tables = eng::role<EpisodeCaptionTables>();
+    if (const auto& start = ServerResCache::StoryStartData(); start && tables && tables->isLoveStory(start->seriesID))
+        return story_caption::episodeName(tables->seriesStoryData(start->seriesID), start->seriesID,
+                                          start->episodeID);
+    const auto& user = ServerResCache::UserData();
+    if (user && user->currentSeason > 1) return {};
+    return story_caption::episodeOrdinal(nowPlay());
 }
 
 std::vector<int> fake_player::getAppealTime_ItemData() { return {time_item(), choice_item(), fever_item()}; }

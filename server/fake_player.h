@@ -66,6 +66,12 @@ public:
     // when the player record or that series' record is missing.
     static int nowPlay();
 
+    // A caption of the episode being played: the episode's name from the
+    // story tables while a love-story chapter was started, nothing in seasons
+    // after the first, otherwise "Murkle Prologue" or "1st Murkle", "2nd
+    // Murkle"... by nowPlay. The header builds its title the same way.
+    static std::string getChapter();
+
     // [time-stop items, choice-removal items, fever items].
     static std::vector<int> getAppealTime_ItemData();
     // Minutes until the next free ticket (the minutes until all are back,

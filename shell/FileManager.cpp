@@ -1,11 +1,13 @@
 #include "shell/FileManager.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/util/Files.h"
 
 #ifndef MURKLE_RESOURCES_DIR
@@ -32,6 +34,38 @@ void logMissingA(const std::string& shortName, const std::string& series) {
 
 void logMissingB(const std::string& name, const std::string& series) {
     eng::log::error("找不到檔案：filename: ", name, ", seriesID: ", series);
+}
+
+// The whole file, when it is a regular file of at most the resource limit.
+std::optional<std::vector<uint8_t>> readResourceFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxResourceBytes) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in || (size && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))) return std::nullopt;
+    return bytes;
+}
+
+// The first file, in path order, anywhere under `folder` whose name is
+// `stem` plus one extension; paths holding ".meta" are skipped. The name is
+// only compared, never joined to a path, so it cannot lead elsewhere.
+std::optional<std::vector<uint8_t>> firstDevelopmentFile(const std::filesystem::path& folder, const std::string& stem) {
+    if (stem.empty()) return std::nullopt;
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
+        if (path.string().find(".meta") != std::string::npos) continue;
+        const std::filesystem::path file = path.filename();
+        if (file.has_extension() && file.stem() == stem && it->is_regular_file(ec)) found.push_back(path);
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto& path : found)
+        if (auto bytes = readResourceFile(path)) return bytes;
+    return std::nullopt;
 }
 
 eng::SpritePtr spriteOf(const eng::TexturePtr& texture) {
@@ -287,15 +321,7 @@ eng::AudioClipPtr FileManager::LoadAudio_FromResources(const std::string& name) 
     if (!eng::asset_names::whyBadEntryPath(name).empty()) return nullptr;
     const std::filesystem::path base = ResourcesRoot() / "Audio";
     for (const char* ext : {".wav", ".ogg", ""}) {
-        const std::filesystem::path path = base / (name + ext);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        const auto size = std::filesystem::file_size(path, ec);
-        if (ec || size > kMaxResourceBytes) continue;
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        if (!in || (size && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))) continue;
-        return eng::loadClip(name, std::move(bytes));
+        if (auto bytes = readResourceFile(base / (name + ext))) return eng::loadClip(name, std::move(*bytes));
     }
     return nullptr;
 }
@@ -366,4 +392,27 @@ void FileManager::DisposeSprite(std::string_view type, bool needGC) {
 void FileManager::DisposeAtlasSprite() {
     atlasSpritesCache().clear();
     ++GetInstance().m_fullCollections;
+}
+
+// Desktop development loaders. The built-in resources folder stands for the
+// application's streaming-assets folder on this platform.
+
+std::optional<std::vector<uint8_t>> FileManager::LoadLWFData_FromStreamingAsset(const std::string& name,
+                                                                              const std::string& /*series*/) {
+    return firstDevelopmentFile(ResourcesRoot() / "PC_VERSON" / "LWFFiles", FolderCut(name));
+}
+
+eng::SpritePtr FileManager::LoadADVImage(const std::string& name) {
+    const std::string shortName = ShortName(name);
+    const auto bytes = firstDevelopmentFile(ResourcesRoot() / "PC_VERSON" / "ADV", shortName);
+    if (!bytes) {
+        eng::log::error("找不到檔案：filename:", shortName);
+        return nullptr;
+    }
+    auto picture = eng::decodeImage(*bytes, shortName);
+    if (!picture) {
+        eng::log::error("development picture ", shortName, " is neither a PNG nor a JPEG picture");
+        return nullptr;
+    }
+    return spriteOf(std::make_shared<eng::Texture>(std::move(*picture)));
 }

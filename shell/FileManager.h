@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Component.h"
@@ -73,6 +74,15 @@ public:
     // The built-in text resource name + ".txt", or nothing (logged) when it
     // is missing or unreadable.
     [[nodiscard]] static std::optional<std::string> LoadText_FromResources(const std::string& name);
+
+    // Desktop development builds: files under the built-in resources'
+    // "PC_VERSON/LWFFiles" and "PC_VERSON/ADV" instead of packages, the first
+    // (in path order) named as asked plus any extension. The client never
+    // calls them. The series is not used.
+    static std::optional<std::vector<uint8_t>> LoadLWFData_FromStreamingAsset(const std::string& name,
+                                                                             const std::string& series);
+    // A PNG or JPEG picture as a sprite, not cached.
+    static eng::SpritePtr LoadADVImage(const std::string& name);
 
     // The card package number of a card picture name ("50", "100", ...); ""
     // when the name does not end in "_" and digits.

@@ -9,7 +9,9 @@ namespace SceneChange {
 
 eng::Routine LoadSceneRoutine(std::string sceneName, bool showLoading) {
     eng::Engine& engine = eng::Engine::current();
-    if (showLoading) loading_manager::GetInstance()->startLoading(false, 0);
+    // Whoever showed the overlay, the change ends it, also when the routine
+    // is ended with its owner before the load got anywhere.
+    LoadingGuard loading = showLoading ? LoadingGuard() : LoadingGuard(LoadingGuard::AlreadyShown{});
     auto load = engine.loadSceneAsync(sceneName);
     load->allowSceneActivation = false;
     // The whole percentage is what the overlay would show; the change goes on
@@ -17,7 +19,7 @@ eng::Routine LoadSceneRoutine(std::string sceneName, bool showLoading) {
     auto noProgressYet = [load] { return int(load->progress * 100.f) <= 0 && !load->isDone; };
     co_await eng::waitWhile(noProgressYet);
     load->allowSceneActivation = true;
-    if (loading_manager* lm = loading_manager::instance()) lm->DoneLoading();
+    loading.done();
 }
 
 void LoadScene(const std::string& sceneName, bool showLoading) {

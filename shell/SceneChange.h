@@ -15,8 +15,9 @@ namespace SceneChange {
 void LoadScene(const std::string& sceneName, bool showLoading = true);
 
 // The routine itself, for callers that run it inside a routine of their own.
-// showLoading false leaves the overlay to the caller (the name entry shows it
-// before the server call that precedes the change).
+// showLoading false leaves showing the overlay to the caller (the name entry
+// shows it before the server call that precedes the change); the change ends
+// it either way, and also when it is ended with the routine that runs it.
 eng::Routine LoadSceneRoutine(std::string sceneName, bool showLoading);
 
 }  // namespace SceneChange

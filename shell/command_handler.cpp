@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "shell/StoryCommandTable.h"
 
 command_handler* command_handler::GetInstance() { return eng::singleton<command_handler>("command_handler"); }
 
@@ -19,20 +20,16 @@ void command_handler::checkCommand(const Action& GoMyPage, const Action& GoEpiso
     const std::optional<std::string> command = m_source ? m_source() : std::nullopt;
     if (!command || command->empty()) return;
     eng::log::info("command : ", *command);
-    const std::pair<const char*, const Action*> table[] = {
-        {"GoMyPage", &GoMyPage},
-        {"GoEpisodeResult", &GoEpisodeResult},
-        {"GoMotedoMission", &GoMotedoMission},
-        {"GoRequestPayTicketForReplay", &GoRequestPayTicketForReplay},
-        {"GoRequestPayTicket", &GoRequestPayTicket},
-        {"GoAdventure", &GoAdventure},
-        {"GoNextChapterReplay", &GoNextChapterReplay},
-        {"GoNextChapter", &GoNextChapter},
-        {"GoStoryMap", &GoStoryMap},
-    };
-    for (const auto& [text, action] : table) {
-        if (*command != text) continue;
-        if (*action) (*action)();
-        return;
-    }
+    // The pages outside the scenario know nine of the commands; "GoOtokoZukan" has no row here.
+    StoryCommandTable table;
+    table.on(StoryCommand::GoMyPage, GoMyPage)
+        .on(StoryCommand::GoEpisodeResult, GoEpisodeResult)
+        .on(StoryCommand::GoMotedoMission, GoMotedoMission)
+        .on(StoryCommand::GoRequestPayTicketForReplay, GoRequestPayTicketForReplay)
+        .on(StoryCommand::GoRequestPayTicket, GoRequestPayTicket)
+        .on(StoryCommand::GoAdventure, GoAdventure)
+        .on(StoryCommand::GoNextChapterReplay, GoNextChapterReplay)
+        .on(StoryCommand::GoNextChapter, GoNextChapter)
+        .on(StoryCommand::GoStoryMap, GoStoryMap);
+    (void)table.run(*command);
 }

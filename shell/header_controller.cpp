@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "server/ServerResCache.h"
+#include "server/StoryCaption.h"
 #include "server/fake_player.h"
 #include "shell/FileManager.h"
 #include "shell/header_timeDialog.h"
@@ -22,35 +23,8 @@ struct HeaderHooks final : eng::EngineService {
 
 HeaderHooks& headerHooks() { return eng::Engine::current().service<HeaderHooks>(); }
 
-std::string episodeOrdinal(int n) {
-    if (n == -1 || n == 0) return header_controller::kPrologueTitle;
-    switch (n) {
-        case 1: return "1st Murkle";
-        case 2: return "2nd Murkle";
-        case 3: return "3rd Murkle";
-        default: return std::to_string(n) + "th Murkle";
-    }
-}
-
-// The "name" of the episode at that index of the table's "episodes"; ""
-// when the table, the episode or its name is missing. The index comes from
-// the server or the story page, so it is checked here.
-std::string episodeName(const HomeStoryTables::StoryTable& table, int seriesID, int episode) {
-    if (!table) return {};
-    const auto episodes = table->find("episodes");
-    if (episodes == table->end() || !episodes->is_array()) {
-        eng::log::error("story table of series ", seriesID, " has no episode list");
-        return {};
-    }
-    if (episode < 0 || size_t(episode) >= episodes->size()) {
-        eng::log::error("episode ", episode, " is not in the story table of series ", seriesID);
-        return {};
-    }
-    const auto& entry = (*episodes)[size_t(episode)];
-    if (!entry.is_object()) return {};
-    const auto name = entry.find("name");
-    return name != entry.end() && name->is_string() ? name->get<std::string>() : std::string();
-}
+using story_caption::episodeName;
+using story_caption::episodeOrdinal;
 
 std::string loveStoryTitle() {
     const auto& records = ServerResCache::StorySeriesRecords();

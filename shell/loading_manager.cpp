@@ -130,6 +130,8 @@ LoadingGuard::LoadingGuard(bool needBlackBlock, int variant) : m_manager(loading
     if (loading_manager* m = m_manager.get()) m->startLoading(needBlackBlock, variant);
 }
 
+LoadingGuard::LoadingGuard(AlreadyShown) : m_manager(loading_manager::instance()) {}
+
 void LoadingGuard::done() {
     if (loading_manager* m = m_manager.get()) m->DoneLoading();
     m_manager.reset();

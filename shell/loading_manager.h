@@ -71,6 +71,9 @@ private:
 class LoadingGuard {
 public:
     explicit LoadingGuard(bool needBlackBlock = false, int variant = 0);
+    // Takes over an overlay the caller has already shown, to end it the same way.
+    struct AlreadyShown {};
+    explicit LoadingGuard(AlreadyShown);
     ~LoadingGuard() { done(); }
     LoadingGuard(const LoadingGuard&) = delete;
     LoadingGuard& operator=(const LoadingGuard&) = delete;

@@ -419,16 +419,19 @@ void popUP_manager::show_loginNextDay_popUp() {
 }
 
 void popUP_manager::show_loginADS_popUp(int nowDay, bool showGetAnim, Callback afterNext) {
+    const bool wasPoping = isPOPing;
     popUP_setting* s = checkNull(popUpType::loginBonus_ADS_popup);
     if (!s) return;
-    s->yes = nullptr;
-    s->no = nullptr;
-    s->afterDone = std::move(afterNext);
     auto* calendar = s->object().getComponent<AdsLoginBonusCalendar>();
     if (!calendar) {
         eng::log::error("dialog service: ", s->objectName(), " carries no calendar");
+        // Nothing is shown, so the mark goes back to what it was.
+        isPOPing = wasPoping;
         return;
     }
+    s->yes = nullptr;
+    s->no = nullptr;
+    s->afterDone = std::move(afterNext);
     calendar->preSet(nowDay, showGetAnim);
     calendar->pop();
 }
@@ -438,11 +441,13 @@ void popUP_manager::show_loginBonusDoubleASK_popUp() {
 }
 
 void popUP_manager::show_loginBonus_ADSASK_popup(std::function<void()> yes_, std::function<void()> no_) {
+    const bool wasPoping = isPOPing;
     popUP_setting* s = checkNull(popUpType::loginBonus_ADSASK_popup);
     if (!s) return;
     auto* question = s->object().getComponent<AdsLoginBonusQuestion>();
     if (!question) {
         eng::log::error("dialog service: ", s->objectName(), " carries no question");
+        isPOPing = wasPoping;
         return;
     }
     question->preSet(std::move(yes_), std::move(no_));
@@ -486,12 +491,48 @@ void popUP_manager::showpopup_queue(std::vector<popQueueObject> queue_list, Coro
     }
 }
 
+namespace {
+
+enum AdEntryStatus { kAsking = 0, kWatched = 1, kDone = 2 };
+
+bool dialogShown(const eng::Handle<eng::Object>& dialog) {
+    const eng::Object* o = dialog.get();
+    return o && o->activeInHierarchy();
+}
+
+// However an ad login-bonus entry ends (answered, its dialog gone unanswered
+// or never made, its worker's owner gone), it marks itself done and leaves
+// no open mark behind that no shown dialog stands for, so the next entry of
+// the queue runs.
+class AdEntryEnd {
+public:
+    explicit AdEntryEnd(std::shared_ptr<int> status) : m_status(std::move(status)) {}
+    AdEntryEnd(const AdEntryEnd&) = delete;
+    AdEntryEnd& operator=(const AdEntryEnd&) = delete;
+    ~AdEntryEnd() {
+        *m_status = kDone;
+        popUP_manager* service = popUP_manager::instance();
+        if (service && service->isPOPing && !service->anyStockDialogShown()) service->isPOPing = false;
+    }
+
+private:
+    std::shared_ptr<int> m_status;
+};
+
+}  // namespace
+
+bool popUP_manager::anyStockDialogShown() {
+    for (eng::Handle<eng::Object>* field : dialogFields())
+        if (dialogShown(*field)) return true;
+    return false;
+}
+
 eng::Routine popUP_manager::loginBonusADS_queue() {
-    // 0 asking, 1 the advertisement was watched, 2 done.
-    auto status = std::make_shared<int>(0);
-    Callback afterNext = [status](eng::Object*) { *status = 2; };
+    auto status = std::make_shared<int>(kAsking);
+    const AdEntryEnd end(status);
+    Callback afterNext = [status](eng::Object*) { *status = kDone; };
     std::function<void()> yes = [status, afterNext] {
-        *status = 1;
+        *status = kWatched;
         popUP_manager* service = instance();
         if (!service) return;
         int day = 0;
@@ -501,17 +542,22 @@ eng::Routine popUP_manager::loginBonusADS_queue() {
             eng::log::warn("ad login bonus: no user data; the calendar shows no day");
         service->show_loginADS_popUp(day, true, afterNext);
     };
-    std::function<void()> no = [status] { *status = 2; };
+    std::function<void()> no = [status] { *status = kDone; };
     popUP_manager* service = instance();
     if (!service) co_return;
     service->show_loginBonus_ADSASK_popup(std::move(yes), std::move(no));
-    if (!service->loginBonus_ADSASK_popup.get()) {
-        // The question could not be made, so nobody would ever answer it.
-        eng::log::error("ad login bonus: the question is missing; the queue goes on");
-        co_return;
-    }
-    auto unanswered = [status] { return *status != 2; };
-    co_await eng::waitWhile(unanswered);
+    // The entry also ends when the dialog it waits on is not shown: a
+    // question or calendar that could not be made, or went away without an
+    // answer, would otherwise never be answered.
+    auto waiting = [status] {
+        popUP_manager* current = instance();
+        if (!current || *status == kDone) return false;
+        const bool shown = dialogShown(*status == kAsking ? current->loginBonus_ADSASK_popup
+                                                           : current->loginBonus_ADS_popup);
+        if (!shown) eng::log::warn("ad login bonus: its dialog is not shown; the queue goes on");
+        return shown;
+    };
+    co_await eng::waitWhile(waiting);
 }
 
 eng::Routine popUP_manager::showpopup_queue(popQueueObject entry) {

@@ -182,10 +182,13 @@ public:
     // Adds one routine per entry to the caller's worker, in list order; the
     // caller starts the worker. Each shows its pop-up and ends once no dialog
     // is open; the ad login-bonus entry ends when the question is declined
-    // or the calendar after the advertisement is dismissed.
+    // or the calendar after the advertisement is dismissed, and also when the
+    // dialog it waits on is not shown (never made, or gone unanswered).
     void showpopup_queue(std::vector<popQueueObject> queue_list, CoroutineQueue& worker);
     eng::Routine loginBonusADS_queue();
     eng::Routine showpopup_queue(popQueueObject entry);
+    // Some stock dialog is shown now.
+    bool anyStockDialogShown();
 
     // Hides every stock dialog and registered window, without sound or callback.
     void pop_close();

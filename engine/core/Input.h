@@ -12,7 +12,7 @@ namespace eng {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // The keyboard keys the game reads (a desktop window or a phone's hardware keyboard).
-enum class Key { Return, LeftShift, RightShift };
+enum class Key { Return, LeftShift, RightShift, LeftControl, RightControl };
 
 struct Touch {
     int fingerId = 0;
@@ -63,7 +63,7 @@ private:
         bool down = false;
         bool held = false;
     };
-    static constexpr size_t kKeyCount = 3;
+    static constexpr size_t kKeyCount = 5;
     static size_t index(Key key) { return size_t(key); }
 
     std::vector<Event> m_events;

@@ -5,7 +5,14 @@
 
 namespace eng {
 
-// The one source of randomness; seeded so runs can be repeated.
+// A seed from the operating system's entropy, different on every call.
+inline uint64_t entropySeed() {
+    std::random_device device;
+    return (uint64_t(device()) << 32) ^ uint64_t(device());
+}
+
+// The one source of randomness; seeded so runs can be repeated. The fixed
+// default seed is for tests; the app seeds it per launch.
 class Random {
 public:
     explicit Random(uint64_t seed = 0x5eed) : m_gen(seed) {}

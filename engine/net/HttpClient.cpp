@@ -101,6 +101,24 @@ std::shared_ptr<HttpRequest> HttpClient::get(std::string url, HttpOptions option
     return start(std::move(url), nullptr, std::move(options));
 }
 
+std::string HttpClient::fileUrl(const std::filesystem::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path.string()) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' ||
+                           b == '.' || b == '_' || b == '~' || b == '/';
+        if (plain) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[b >> 4];
+            url += kHex[b & 15];
+        }
+    }
+    return url;
+}
+
 std::shared_ptr<HttpRequest> HttpClient::start(std::string url, std::string* body, HttpOptions options) {
     std::shared_ptr<HttpRequest> request(new HttpRequest());
     auto t = std::make_unique<Transfer>();

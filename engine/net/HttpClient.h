@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -36,6 +37,9 @@ public:
 
     [[nodiscard]] std::shared_ptr<HttpRequest> post(std::string url, std::string body, HttpOptions options = {});
     [[nodiscard]] std::shared_ptr<HttpRequest> get(std::string url, HttpOptions options = {});
+    // The "file://" address of a local file, every byte of the path other than
+    // letters, digits, "-", ".", "_", "~" and "/" percent-escaped.
+    static std::string fileUrl(const std::filesystem::path& path);
 
     void beginFrame() override;
     // Blocks until a socket of a request in flight is ready or timeoutMs passed;

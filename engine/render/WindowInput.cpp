@@ -18,6 +18,8 @@ std::optional<Key> gameKey(SDL_Keycode sym) {
         case SDLK_KP_ENTER: return Key::Return;
         case SDLK_LSHIFT: return Key::LeftShift;
         case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
         default: return std::nullopt;
     }
 }

@@ -304,6 +304,19 @@ Status decode(const nlohmann::json& j, T& out) {
     return Status::success();
 }
 
+// Reads a JSON array into a list of records or values by the same rules; on
+// failure out is left as it was.
+template <class E>
+Status decodeList(const nlohmann::json& j, std::vector<E>& out) {
+    if (!j.is_array()) return Status::failure("expected array");
+    detail::DecodeState state;
+    std::vector<E> work;
+    detail::decodeValue(j, work, state);
+    if (state.failed()) return Status::failure(std::move(state.error));
+    out = std::move(work);
+    return Status::success();
+}
+
 // Parses text (without exceptions) and decodes it; unreadable text is an error.
 template <Record T>
 Status decodeText(std::string_view text, T& out) {

@@ -14,7 +14,10 @@
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
 #include "scenario/GameMessage.h"
+#include "scenario/GameMessageMini.h"
+#include "scenario/GameMessageSearchRoom.h"
 #include "shell/templates/TemplateParts.h"
 
 namespace {
@@ -90,10 +93,18 @@ eng::AnimationClip shakeClip(const char* name, eng::AnimatedProperty axis, float
     return clip;
 }
 
-}  // namespace
+// The parts of a message window, before its component is put on.
+struct WindowParts {
+    Object* root = nullptr;
+    eng::SpritePtr picture;
+    eng::Image* panel = nullptr;
+    eng::Image* box = nullptr;
+    eng::Text* name = nullptr;
+    eng::Text* message = nullptr;
+};
 
-Object* buildMessageWindow(Object& parent) {
-    Object* root = element(parent, "GameMessage");
+WindowParts buildWindowParts(Object& parent, const char* rootName) {
+    Object* root = element(parent, rootName);
     // Built inactive, so the window's start-up sees it complete even when the
     // parent is already running.
     root->setActive(false);
@@ -133,13 +144,65 @@ Object* buildMessageWindow(Object& parent) {
     shake->addClip(shakeClip(kMessageLRShakeClip, eng::AnimatedProperty::PositionX, rest.x));
     shake->addClip(shakeClip(kMessageUDShakeClip, eng::AnimatedProperty::PositionY, rest.y));
 
-    auto* window = root->addComponent<GameMessage>();
-    window->windowBG = panelImage;
-    window->windowMsgBox = boxImage;
-    window->msgBGimg = {picture};
-    window->windowName = nameText;
-    window->windowMsg = messageText;
+    return {root, picture, panelImage, boxImage, nameText, messageText};
+}
 
+template <class Window>
+Window* attachWindow(const WindowParts& parts) {
+    auto* window = parts.root->addComponent<Window>();
+    window->windowBG = parts.panel;
+    window->windowMsgBox = parts.box;
+    window->msgBGimg = {parts.picture};
+    window->windowName = parts.name;
+    window->windowMsg = parts.message;
+    return window;
+}
+
+// A clear area over the element that reports its taps to `touched`.
+template <class Touched>
+void touchArea(Object& over, Touched touched) {
+    Object* area = template_parts::filling(over, "touchArea");
+    eng::Image* image = template_parts::image(*area, eng::Color::clear(), Touches::Catch);
+    auto* button = area->addComponent<eng::Button>();
+    button->targetGraphic = image;
+    button->onPress.add(std::move(touched));
+}
+
+}  // namespace
+
+Object* buildMessageWindow(Object& parent) {
+    const WindowParts parts = buildWindowParts(parent, "GameMessage");
+    attachWindow<GameMessage>(parts);
+    parts.root->setActive(true);
+    return parts.root;
+}
+
+Object* buildSearchRoomMessageWindow(Object& parent) {
+    const WindowParts parts = buildWindowParts(parent, "GameMessageSearchRoom");
+    auto* window = attachWindow<GameMessageSearchRoom>(parts);
+    const eng::Handle<GameMessageSearchRoom> target(window);
+    touchArea(*parts.root, [target] {
+        if (GameMessageSearchRoom* w = target.get()) w->ScreenTouched();
+    });
+    parts.root->setActive(true);
+    return parts.root;
+}
+
+Object* buildMiniMessageBox(Object& parent, eng::Vec2 size) {
+    Object* root = element(parent, "GameMessageMini");
+    root->setActive(false);
+    root->getComponent<RectTransform>()->sizeDelta = size;
+    template_parts::image(*root, kBoxColor, Touches::PassThrough);
+    Object* message = element(*root, "windowMsg");
+    eng::shapes::setEdgeOffsets(*message->getComponent<RectTransform>(), kTextInset, kBoxInset, kTextInset, kBoxInset);
+    eng::Text* text = template_parts::text(*message, "", kMessageSize, eng::Alignment::UpperLeft, kMessageColor);
+    text->lineSpacing = 1.2f;
+    auto* box = root->addComponent<GameMessageMini>();
+    box->windowMsg = text;
+    const eng::Handle<GameMessageMini> target(box);
+    touchArea(*root, [target] {
+        if (GameMessageMini* b = target.get()) b->ScreenTouched();
+    });
     root->setActive(true);
     return root;
 }

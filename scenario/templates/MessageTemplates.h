@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 namespace eng {
 class Object;
 }  // namespace eng
@@ -27,3 +29,14 @@ inline constexpr const char* kMessageUDShakeClip = "msgUDshake";
 
 // Builds the window under parent (which should fill the screen) and returns its root.
 eng::Object* buildMessageWindow(eng::Object& parent);
+
+// The room search's message window: the same parts with GameMessageSearchRoom
+// (its interpreter and mode left for the room search to set) and a clear
+// "touchArea" over the window whose press is its ScreenTouched.
+eng::Object* buildSearchRoomMessageWindow(eng::Object& parent);
+
+// A small typewriter box of that size, centred in parent:
+//   "GameMessageMini"   GameMessageMini over a faint box
+//     "windowMsg"       Text (GameMessageMini::windowMsg)
+//     "touchArea"       its press is GameMessageMini::ScreenTouched
+eng::Object* buildMiniMessageBox(eng::Object& parent, eng::Vec2 size = {600, 220});

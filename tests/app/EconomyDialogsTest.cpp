@@ -101,6 +101,71 @@ TEST(DialogQueue, ACalendarDayOffTheRowIsLoggedAndGetsNoStamp) {
     for (size_t i = 0; i < ads->stampRow->childCount(); ++i) EXPECT_FALSE(ads->stampRow->child(i)->activeSelf());
 }
 
+TEST(DialogQueue, TheNextEntryRunsAfterEachWayOutOfAnAdLoginBonusEntry) {
+    // A template standing in for one that lost its content component: a plain small dialog.
+    auto withoutContent = [](eng::Templates& t, const char* name) {
+        t.add(name, [&t](Object& parent) { return t.instantiate("small_popUp", &parent); });
+    };
+    auto answerYes = [](QueueStage& s) {
+        auto* question = s.dialog(Kind::loginBonus_ADSASK_popup)->getComponent<loginBonus_ADSASK>();
+        ASSERT_TRUE(question && question->yes);
+        question->yes();
+        s.dialog(Kind::loginBonus_ADSASK_popup)->setActive(false);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(eng::Templates&)> templates;
+        std::function<void(QueueStage&)> then;
+    };
+    const std::vector<Case> cases = {
+        {"the question lacks its component", [&](eng::Templates& t) { withoutContent(t, "loginBonus_ADSASK_popup"); },
+         [](QueueStage&) {}},
+        {"the question is closed without an answer", {}, [](QueueStage& s) { s.service().pop_close(); }},
+        {"the calendar cannot be made", [](eng::Templates& t) { t.add("loginBonus_ADS_popup", [](Object&) -> Object* { return nullptr; }); },
+         answerYes},
+        {"the calendar lacks its component", [&](eng::Templates& t) { withoutContent(t, "loginBonus_ADS_popup"); },
+         answerYes},
+        {"the calendar is closed without its OK",
+         {},
+         [&](QueueStage& s) {
+             answerYes(s);
+             ASSERT_TRUE(s.shown(Kind::loginBonus_ADS_popup));
+             s.service().pop_close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueueStage s;
+        if (c.templates) c.templates(s.engine().service<eng::Templates>());
+        s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
+                                    s.worker);
+        s.worker.StartLoop();
+        s.step(2);
+        c.then(s);
+        s.step(2);
+        EXPECT_EQ(s.calls.ran, (std::vector<std::string>{"next"}));
+        EXPECT_FALSE(s.service().isPOPing) << "no dialog is shown, so none is marked open";
+        EXPECT_TRUE(s.worker.isDone());
+    }
+}
+
+TEST(DialogQueue, AnAdLoginBonusEntryEndedWithItsOwnerLeavesTheQuestionWorking) {
+    QueueStage s;
+    s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
+                                s.worker);
+    s.worker.StartLoop();
+    s.step(2);
+    ASSERT_TRUE(s.shown(Kind::loginBonus_ADSASK_popup));
+    s.owner->object().destroy();
+    s.step(2);
+    // The dialog outlives the home page; answering it later touches nothing that went.
+    ASSERT_TRUE(s.press(Kind::loginBonus_ADSASK_popup, "NO"));
+    s.step(2);
+    EXPECT_FALSE(s.shown(Kind::loginBonus_ADSASK_popup));
+    EXPECT_FALSE(s.service().isPOPing);
+    EXPECT_TRUE(s.calls.ran.empty()) << "the rest of the queue went with its owner";
+}
+
 TEST(EconomyDialogs, TheContentComponentsSitOnTheirDialogs) {
     QueueStage s;
     s.service().showpopup_queue({s.entry(Kind::loginBonusNowDay_popUp)}, s.worker);

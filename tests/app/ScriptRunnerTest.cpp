@@ -34,6 +34,7 @@ TEST(Script, ErrorsNameTheLine) {
         {"waitfor", "line 1: waitfor needs an object name"},
         {"back now", "line 1: back takes nothing"},
         {"type", "line 1: type needs an object name and a text"},
+        {"screenshot", "line 1: screenshot needs a file name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -41,6 +42,23 @@ TEST(Script, ErrorsNameTheLine) {
         EXPECT_EQ(p.error, c.error);
         EXPECT_TRUE(p.steps.empty());
     }
+}
+
+TEST(Script, AScreenshotStepWritesTheFileOrFailsWithTheReason) {
+    testing_support::Harness h;
+    std::vector<std::string> written;
+    ScriptRunner::Actions actions;
+    actions.screenshot = [&](const std::string& file) -> std::string {
+        if (file == "full.png") return "cannot write it";
+        written.push_back(file);
+        return {};
+    };
+    auto p = parseScript("screenshot shots/one frame.png\nscreenshot full.png\n");
+    ASSERT_EQ(p.error, "");
+    ScriptRunner r(p.steps, actions);
+    EXPECT_EQ(r.beforeFrame(h.engine()), ScriptRunner::Status::Failed);
+    EXPECT_EQ(written, (std::vector<std::string>{"shots/one frame.png"}));
+    EXPECT_EQ(r.error(), "line 2: no screenshot full.png: cannot write it");
 }
 
 TEST(Script, WaitsTapsAndFailsOnMissingObjects) {

@@ -36,7 +36,6 @@ struct PageStage {
         page = o ? o->getComponent<downLoad_Page>() : nullptr;
         EXPECT_TRUE(page);
     }
-    ~PageStage() { downLoad_Page::after_done = nullptr; }
 
     downLoad_Page::Action recordEnd() {
         return [this](eng::Object* o) { ends.push_back(o); };
@@ -133,6 +132,19 @@ TEST(DownloadPage, ASecondStartReplacesTheEndAction) {
     s.page->downLoading = false;
     s.h.step(4);
     EXPECT_EQ(ran, std::vector<std::string>{"second"});
+}
+
+TEST(DownloadPage, AnEndActionLeftByOneEngineNeverRunsInTheNext) {
+    std::vector<std::string> ran;
+    {
+        PageStage s;
+        s.counts(1, 0, 1, 0, 0);
+        s.page->startDownload(false, [&](eng::Object*) { ran.push_back("first engine"); });
+        s.h.step();
+    }
+    PageStage s;
+    s.page->AfterDone();
+    EXPECT_TRUE(ran.empty());
 }
 
 // Drawn into memory at the reference size; with MURKLE_SCREENSHOT_DIR set the

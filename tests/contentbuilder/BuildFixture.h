@@ -169,6 +169,7 @@ inline void writeTinySource(const fs::path& src) {
     writeFile(src, "clientData/說明/讀我.txt", "not a data file\n");
     fs::create_directories(src / "clientData/empty");
     writeFile(src, "video_1/op.mp4", tinyFilm("op"));
+    writeFile(src, "banner/banner_01.png", smallPng(6, 2, 0x20));
     writeFile(src, "README.md", "not content\n");
     writeFile(src, "generate.json", R"({
         "pictures": [{"path": "packages/bg100/texture/bg_gen.png", "style": "figure", "width": 20, "height": 40,

@@ -43,7 +43,7 @@ protected:
 };
 
 const std::vector<std::string> kServedFiles = {
-    "Bundle/Android/android",        "Bundle/Android/android.hash",   "Bundle/Android/bg100",
+    "Banner/banner_01.png",          "Bundle/Android/android",        "Bundle/Android/android.hash",   "Bundle/Android/bg100",
     "Bundle/Android/bg100.hash",     "Bundle/Android/bgm",            "Bundle/Android/bgm.hash",
     "Bundle/Android/eventlist",      "Bundle/Android/eventlist.hash", "Bundle/Android/se",
     "Bundle/Android/se.hash",        "Bundle/Android/texture_common", "Bundle/Android/texture_common.hash",
@@ -59,8 +59,10 @@ TEST_F(BuiltFixture, WritesExactlyTheServedFilesEachBesideAMatchingHashFile) {
     onDisk.erase(std::remove(onDisk.begin(), onDisk.end(), contentbuilder::kOutputMarker), onDisk.end());
     EXPECT_EQ(onDisk, kServedFiles);
 
+    EXPECT_EQ(output("Banner/banner_01.png"), readFile(src() / "banner/banner_01.png")) << "pictures go out as they are";
     for (const auto& rel : kServedFiles) {
         if (rel.size() > 5 && rel.compare(rel.size() - 5, 5, ".hash") == 0) continue;
+        if (rel.rfind("Banner/", 0) == 0) continue;  // pictures by address have no hash files
         SCOPED_TRACE(rel);
         // Packages append ".hash"; archives put it in place of ".zip".
         const std::string hashRel = rel.rfind("Bundle/", 0) == 0 ? rel + ".hash" : rel.substr(0, rel.size() - 4) + ".hash";
@@ -199,7 +201,7 @@ TEST(ContentBuilder, TheSameSourceGivesTheSameBytes) {
         EXPECT_EQ(bytes, readFile(dir.path() / "out_b" / f));
         EXPECT_EQ(bytes, readFile(dir.path() / "out_a2" / f));
         // Runs a moment apart would agree even with the clock in the stamps; the stamps show it is not.
-        if (f.find(".hash") == std::string::npos && f != contentbuilder::kOutputMarker) {
+        if (f.find(".hash") == std::string::npos && f != contentbuilder::kOutputMarker && f.rfind("Banner/", 0) != 0) {
             for (const auto& e : centralDirectory(bytes)) {
                 EXPECT_EQ(e.dosDate, (1 << 5) | 1) << e.name;
                 EXPECT_EQ(e.dosTime, 0) << e.name;
@@ -244,6 +246,8 @@ TEST(ContentBuilder, RefusesBadNamesAndLayouts) {
         {"chapter with a leading zero", "eventlist/010000101.json", "{}", "leading zeros"},
         {"chapter of the wrong shape", "eventlist/10000102.json", R"({"chara": [], "scenario": []})", "\"res\""},
         {"client data not JSON", "clientData/card.json", "[1,", "not JSON"},
+        {"folder in banner", "banner/sub/a.png", png, "no folders"},
+        {"banner file of another kind", "banner/notes.txt", "x", "pictures only"},
         {"generated path climbing out", "generate.json",
          R"({"sounds": [{"path": "../out.wav", "hz": 1, "milliseconds": 1}]})", "\"..\""},
         {"generated path absolute", "generate.json",

@@ -464,6 +464,19 @@ TEST_F(HttpClientTest, ReadsALocalFileByItsFileAddress) {
     EXPECT_EQ(capped->error(), "reply larger than 1000 bytes");
 }
 
+TEST_F(HttpClientTest, AFileAddressReachesAPathWithBlanksPercentSignsAndChineseNames) {
+    const auto folder = h.dir() / "data" / "用戶 資料%20";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "a#b?.json", std::ios::binary) << "{}";
+    const std::string address = HttpClient::fileUrl(folder / "a#b?.json");
+    EXPECT_EQ(address.find(' '), std::string::npos);
+    EXPECT_NE(address.find("%2520"), std::string::npos) << "a percent sign of the name is escaped itself";
+    auto r = client().get(address);
+    ASSERT_TRUE(runUntilDone(r));
+    EXPECT_EQ(r->error(), "");
+    EXPECT_EQ(r->text(), "{}");
+}
+
 TEST_F(HttpClientTest, ReportsAMissingLocalFileAsAnError) {
     auto r = client().get("file://" + (h.dir() / "no-such-file.json").string());
     ASSERT_TRUE(runUntilDone(r));

@@ -259,6 +259,8 @@ TEST(RenderWindowInput, ReturnAndShiftAreGameKeysPressedOnceAndHeldUntilReleased
         {"keypad Enter", SDLK_KP_ENTER, Key::Return},
         {"left Shift", SDLK_LSHIFT, Key::LeftShift},
         {"right Shift", SDLK_RSHIFT, Key::RightShift},
+        {"left Control", SDLK_LCTRL, Key::LeftControl},
+        {"right Control", SDLK_RCTRL, Key::RightControl},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

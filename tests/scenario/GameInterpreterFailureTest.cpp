@@ -192,12 +192,13 @@ TEST(GameInterpreterFailure, SceneObjectsThatGoMidChapterAreSkippedNotFollowed) 
         Json blocks;
         int secondsBefore;
         std::function<void(StoryStage&)> takeAway;
+        bool pageStays = true;
     };
     const Case cases[] = {
         {"the message window while typing", Json::array({{{"StartTalk", "[1]很長很長很長很長的一句話"}}, {{"EndEvent", 1}}}), 0,
          [](StoryStage& s) { s.message().object().destroy(); }},
         {"the item player during its animation",
-         Json::array({{{"Item", "item_key.png"}}, {{"StartTalk", "[1]後"}}}), 0,
+         Json::array({{{"Item", "item_key.png"}}, {{"StartTalk", "[1]後"}}, {{"EndEvent", 1}}}), 0,
          [](StoryStage& s) { s.in->itemGetObj->destroy(); }},
         {"the overlay during a fade", Json::array({{{"ScreenFadeIn", "FADE_IN"}}, {{"StartTalk", "[1]後"}}}), 0,
          [](StoryStage& s) { s.screen().object().destroy(); }},
@@ -216,7 +217,8 @@ TEST(GameInterpreterFailure, SceneObjectsThatGoMidChapterAreSkippedNotFollowed) 
          [](StoryStage& s) {
              s.page->object().destroy();
              s.page = nullptr;
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,6 +231,16 @@ TEST(GameInterpreterFailure, SceneObjectsThatGoMidChapterAreSkippedNotFollowed) 
             if (s.page) s.touch();
             s.step(15);
         }
-        SUCCEED();
+        if (!c.pageStays) {
+            EXPECT_FALSE(s.in.get()) << "the interpreter went with its page";
+            EXPECT_TRUE(s.chapterEnds.empty());
+            continue;
+        }
+        ASSERT_TRUE(s.in.get());
+        EXPECT_TRUE(s.shown(&s.page->object()));
+        EXPECT_FALSE(s.brokenDialog()) << "a missing part is not a broken chapter";
+        EXPECT_FALSE(s.in->isRunning) << "the chapter played on to its end";
+        EXPECT_EQ(s.chapterEnds, (std::vector<std::pair<int, int>>{{kGood, 1}}));
+        EXPECT_EQ(s.in->gameMode, "ADV");
     }
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "scenario/TutorialManager.h"
+#include "scenario/TutorialStates.h"
+#include "scenario/templates/TutorialTemplates.h"
 #include "tests/scenario/StoryPageFixture.h"
 
 using namespace story_test;
@@ -274,4 +277,72 @@ TEST(GameInterpreterModes, TheAnswersStandAroundTheMiddleAndANewQuestionRemovesT
         }
         EXPECT_EQ(list->object().findDescendant("choice0") ? 1 : 0, 1);
     }
+}
+
+TEST(GameInterpreterModes, TheChatOpenedFromTheFooterRemovesTheAnswersAndTheQuestionIsAskedAgainAfterIt) {
+    StoryStage s({{std::to_string(kChapter),
+                   chapter(Json::array({
+                       {{"SetModeDataNames", {{"ttDataName", "chat01.chat"}}},
+                        {"StartTalk", "[1]怎麼辦"},
+                        {"ShowChoice",
+                         {{{"text", "一"}, {"score", 0}, {"jumpLabel", "one"}},
+                          {{"text", "二"}, {"score", 0}, {"jumpLabel", "two"}}}}},
+                       {{"Label", "one"}, {"StartTalk", "一"}},
+                       {{"Label", "two"}, {"StartTalk", "二"}},
+                   }))}});
+    s.start(kChapter);
+    ASSERT_TRUE(s.typeOut());
+    s.stepSeconds(1.5);
+    ADVChoiceManager* list = ADVChoiceManager::existing();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->choicesList.size(), 2u);
+
+    s.in->OpenFindFriend();
+    EXPECT_EQ(s.modes.count("FindFriend.Setup sns01 review"), 0) << "the chapter names no timeline";
+    s.in->OpenTalkTime();
+    EXPECT_EQ(s.modes.calls.back(), "TalkTime.Setup chat01 review");
+    EXPECT_TRUE(s.in->pauseFlag);
+    EXPECT_FALSE(s.shown(&list->object()));
+    EXPECT_TRUE(list->choicesList.empty());
+    EXPECT_FALSE(s.message().isBusy());
+    s.step(30);
+    EXPECT_EQ(s.in->scenarioBlockIndex, 0);
+
+    // The chat's own exit.
+    s.in->ttMode->object().setActive(false);
+    s.in->CloseTalkTime();
+    EXPECT_EQ(s.in->gameMode, "ADV");
+    EXPECT_FALSE(s.in->pauseFlag);
+    ASSERT_TRUE(s.h.stepUntil([&] { return s.message().isBusy(); }, 30)) << "the block starts again";
+    ASSERT_TRUE(s.typeOut());
+    s.stepSeconds(1.5);
+    EXPECT_EQ(s.in->gameMode, GameInterpreter::kChoiceMode);
+    EXPECT_EQ(list->choicesList.size(), 2u) << "the question is asked again";
+    EXPECT_TRUE(s.shown(&list->object()));
+}
+
+TEST(GameInterpreterModes, TheProloguesFirstTimelineEndsWithTheEvidenceBoxsCoachMarksWhichItsOpeningCloses) {
+    StoryStage s({{"10000902", chapter(Json::array({
+                                  {{"SetModeDataNames", {{"ffDataName", "sns01.sns"}, {"eviDataName", "evi01.evidence"}}},
+                                   {"StartTalk", "[1]看看"},
+                                   {"GameMode", "FindFriend"}},
+                                  {{"StartTalk", "[1]之後"}},
+                              }))}});
+    registerTutorialTemplates(s.engine().service<eng::Templates>());
+    s.start(10000902);
+    ASSERT_TRUE(s.typeOut());
+    s.step();
+    ASSERT_EQ(s.in->gameMode, "FindFriend");
+    s.in->ffMode->object().setActive(false);
+    s.in->CloseFindFriend();
+    s.in->startRoutine(s.in->EndFindFriendMode());
+    s.step(14);
+    EXPECT_TRUE(TutorialManager::IsShown()) << "the help of the evidence box";
+    EXPECT_EQ(TutorialStates::current().evidence1, 1);
+
+    TutorialManager::existing()->BtnOK();
+    EXPECT_TRUE(TutorialManager::IsShown()) << "the pointing hand and the mask";
+    s.in->ChangeEvidence(1);
+    EXPECT_FALSE(TutorialManager::IsShown()) << "opening the box closes the coach marks";
+    EXPECT_EQ(TutorialStates::current().evidence1, 2);
 }

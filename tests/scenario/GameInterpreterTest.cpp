@@ -534,3 +534,29 @@ TEST(GameInterpreter, BannersAreNumberedFromZeroInEveryChapter) {
     EXPECT_TRUE(s.shown(s.ev->notes[0].get())) << "the second chapter's first banner shows";
     EXPECT_EQ(s.ev->notes[1]->findChild("panel/text")->getComponent<eng::Text>()->text, "您有新訊息");
 }
+
+TEST(GameInterpreter, TheDebugHookTogglesSkipOnEitherControlKey) {
+    OneChapter s(Json::array({{{"StartTalk", "x"}}}));
+    s.start(kChapter);
+    eng::Input& input = s.h.engine().service<eng::Input>();
+    const bool before = s.in->forwardMode;
+    s.in->UpdateDebugMode();
+    EXPECT_EQ(s.in->forwardMode, before) << "no key, no change";
+    for (const eng::Key key : {eng::Key::LeftControl, eng::Key::RightControl}) {
+        input.pressKey(key);
+        s.step();
+        s.in->UpdateDebugMode();
+        EXPECT_EQ(s.in->forwardMode, !before);
+        s.step();
+        s.in->UpdateDebugMode();
+        EXPECT_EQ(s.in->forwardMode, !before) << "a held key toggles once";
+        input.releaseKey(key);
+        s.step();
+        input.pressKey(key);
+        s.step();
+        s.in->UpdateDebugMode();
+        EXPECT_EQ(s.in->forwardMode, before);
+        input.releaseKey(key);
+        s.step();
+    }
+}

@@ -19,6 +19,7 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "engine/device/FakeVibration.h"
+#include "boot/templates/VideoTemplates.h"
 #include "engine/device/FakeVideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -44,6 +45,12 @@
 #include "scenario/modes/ModeMurkleTalkTime.h"
 #include "scenario/modes/MurkleStartOpen.h"
 #include "scenario/modes/WindowMurkleSelect.h"
+#include "scenario/modes/AchievementManager.h"
+#include "scenario/roles/CharmPointGate.h"
+#include "scenario/roles/StoryMapEntry.h"
+#include "scenario/roles/StoryTicketWindow.h"
+#include "shell/roles/CardCollectionPage.h"
+#include "shell/roles/LoveStoryPage.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "server/ServerResCache.h"
 #include "server/fake_player.h"
@@ -154,6 +161,70 @@ struct FakeSplash final : Recording<MurkleStartOpen> {
     }
 };
 
+// What a chapter's next step opens, recorded in the neighbours' call list in
+// order with the home page's calls: "ticket.Appear 0", "gate.show
+// popUP_Canvas_root 1", "storyMap.GoStoryMap 1 fade", "love.Show fade",
+// "zukan.Show", "result.SetupResult". Each ends the loading overlay where
+// the real one would.
+struct ScriptedTicketWindow final : StoryTicketWindow {
+    std::shared_ptr<testing_support::CallLog> log;
+    // The last window's callbacks, for the test to press OK or cancel.
+    std::function<void()> ok, cancel;
+    void Appear(int mode, std::function<void()> okCallback, std::function<void()> cancelCallback) override {
+        log->calls.push_back("ticket.Appear " + std::to_string(mode) + (okCallback ? " ok" : "") +
+                             (cancelCallback ? " cancel" : ""));
+        ok = std::move(okCallback);
+        cancel = std::move(cancelCallback);
+    }
+};
+
+struct ScriptedGate final : CharmPointGate {
+    std::shared_ptr<testing_support::CallLog> log;
+    void showMotedo_start(eng::Object* ui_parent, bool playAnimation) override {
+        log->calls.push_back("gate.show " + (ui_parent ? ui_parent->name() : std::string("none")) +
+                             (playAnimation ? " 1" : " 0"));
+    }
+};
+
+struct ScriptedStoryMap final : StoryMapEntry {
+    std::shared_ptr<testing_support::CallLog> log;
+    void GoStoryMap(std::function<void()> afterGo, int presetPOS, bool noFadeIn) override {
+        log->calls.push_back("storyMap.GoStoryMap " + std::to_string(presetPOS) + (noFadeIn ? "" : " fade"));
+        testing_support::endOverlay();
+        if (afterGo) afterGo();
+    }
+};
+
+struct FakeLovePage final : LoveStoryPage {
+    ENG_COMPONENT(FakeLovePage)
+    std::shared_ptr<testing_support::CallLog> log;
+    void Show(bool noFadeIn, std::function<void()>) override {
+        log->calls.push_back(std::string("love.Show") + (noFadeIn ? "" : " fade"));
+        testing_support::endOverlay();
+    }
+};
+
+struct FakeZukan final : CardCollectionPage {
+    ENG_COMPONENT(FakeZukan)
+    std::shared_ptr<testing_support::CallLog> log;
+    void Show() override {
+        log->calls.push_back("zukan.Show");
+        testing_support::endOverlay();
+    }
+};
+
+// The episode result host: it records its opening, and a test may give it
+// the ending choice's part (onSetup).
+struct FakeResultHost final : AchievementManager {
+    ENG_COMPONENT(FakeResultHost)
+    std::shared_ptr<testing_support::CallLog> log;
+    std::function<void()> onSetup;
+    void SetupResult() override {
+        log->calls.push_back("result.SetupResult");
+        if (onSetup) onSetup();
+    }
+};
+
 // A chapter as JSON: speakers and blocks.
 inline Json chapter(Json blocks, Json chara = Json::array({"", "水野", "林", "陳"})) {
     return Json{{"chara", std::move(chara)}, {"res", Json::array()}, {"scenario", std::move(blocks)}};
@@ -192,6 +263,8 @@ struct StoryStage {
         StoryProgressHooks::Reply reply;
     };
     std::vector<std::pair<int, int>> chapterEnds;
+    // The replies of the reported ends, for a test that plays the server.
+    std::vector<StoryProgressHooks::TextReply> finishReplies;
     std::vector<CheckPoint> checkPoints;
     std::vector<std::string> flags;
     std::vector<std::string> sdkEvents;
@@ -201,12 +274,23 @@ struct StoryStage {
     eng::Handle<GameInterpreter> in;
     eng::Handle<GameEvent> ev;
 
-    explicit StoryStage(const std::map<std::string, Json>& chapters, bool installEndHook = true) {
+    std::shared_ptr<ScriptedTicketWindow> ticketWindow = std::make_shared<ScriptedTicketWindow>();
+    std::shared_ptr<ScriptedGate> gate = std::make_shared<ScriptedGate>();
+    std::shared_ptr<ScriptedStoryMap> storyMap = std::make_shared<ScriptedStoryMap>();
+    eng::Handle<FakeResultHost> resultHost;
+    std::function<void(FakeResultHost&)> onResultHost;
+
+    // Who answers the chapter's end and its check points: the test, through
+    // the recording hooks, or the game server the transport is pointed at.
+    enum class Server { Scripted, Real };
+
+    explicit StoryStage(const std::map<std::string, Json>& chapters, Server server = Server::Scripted) {
         eng::Templates& t = engine().service<eng::Templates>();
         registerLoadingTemplates(t);
         registerDialogTemplates(t);
         registerPageTemplates(t);
         registerAdventureTemplates(t);
+        registerVideoTemplates(t);
         engine().registerScene("MyPage", [this](eng::Engine&) { buildHomeLayers(); });
         engine().loadScene("MyPage");
         h.step();
@@ -228,10 +312,16 @@ struct StoryStage {
         FileManager::SetAssetLookup(lookup);
 
         StoryProgressHooks& hooks = StoryProgressHooks::of(engine());
-        if (installEndHook) hooks.chapterEnded = [this](int ch, int end) { chapterEnds.emplace_back(ch, end); };
-        hooks.checkPoint = [this](int ch, const std::string& label, int penalty, StoryProgressHooks::Reply reply) {
-            checkPoints.push_back({ch, label, penalty, std::move(reply)});
-        };
+        if (server == Server::Scripted) {
+            hooks.finish = [this](int ch, int end, StoryProgressHooks::TextReply reply) {
+                chapterEnds.emplace_back(ch, end);
+                finishReplies.push_back(std::move(reply));
+            };
+            hooks.checkPoint = [this](int ch, const std::string& label, int penalty, StoryProgressHooks::Reply reply) {
+                checkPoints.push_back({ch, label, penalty, std::move(reply)});
+            };
+        }
+        installStoryRoles();
         hooks.setFlag = [this](const std::string& f) { flags.push_back(f); };
         hooks.logSdkEvent = [this](const std::string& e) { sdkEvents.push_back(e); };
         ScenarioHooks& tables = ScenarioHooks::of(engine());
@@ -273,6 +363,34 @@ struct StoryStage {
     }
 
     eng::Engine& engine() { return h.engine(); }
+    const std::vector<std::string>& calls() const { return neighbours.calls(); }
+
+    void installStoryRoles() {
+        const auto log = neighbours.log;
+        ticketWindow->log = gate->log = storyMap->log = log;
+        eng::installRole<StoryTicketWindow>(engine(), ticketWindow);
+        eng::installRole<CharmPointGate>(engine(), gate);
+        eng::installRole<StoryMapEntry>(engine(), storyMap);
+        Object* pages = Object::create("scripted pages");
+        pages->dontDestroyOnLoad();
+        FakeLovePage* love = pages->addComponent<FakeLovePage>();
+        love->log = log;
+        FakeZukan* zukan = pages->addComponent<FakeZukan>();
+        zukan->log = log;
+        const eng::Handle<FakeLovePage> loveHandle(love);
+        const eng::Handle<FakeZukan> zukanHandle(zukan);
+        eng::installRole<LoveStoryPage>(engine(), std::function<LoveStoryPage*()>([loveHandle] { return loveHandle.get(); }));
+        eng::installRole<CardCollectionPage>(engine(),
+                                             std::function<CardCollectionPage*()>([zukanHandle] { return zukanHandle.get(); }));
+        AchievementManager::SetMaker([this, log]() -> AchievementManager* {
+            Object* o = Object::create("AchievementManager");
+            FakeResultHost* host = o->addComponent<FakeResultHost>();
+            host->log = log;
+            resultHost = host;
+            if (onResultHost) onResultHost(*host);
+            return host;
+        });
+    }
 
     void buildHomeLayers() {
         Object* canvas = Object::create("home");
@@ -358,6 +476,25 @@ struct StoryStage {
         Object* group = s ? s->ok.get() : nullptr;
         Object* ok = group ? group->findChild("OK") : nullptr;
         auto* b = ok ? ok->getComponent<eng::Button>() : nullptr;
+        return b && b->click();
+    }
+    // The small yes/no question of the story flows (prologue skip, ticket).
+    Object* question() {
+        popUP_manager* d = popUP_manager::instance();
+        Object* o = d ? d->small_popUp.get() : nullptr;
+        return shown(o) ? o : nullptr;
+    }
+    std::string questionText() {
+        Object* o = question();
+        auto* s = o ? o->getComponent<popUP_setting>() : nullptr;
+        return s && s->content ? s->content->text : std::string();
+    }
+    bool answerQuestion(bool yes) {
+        Object* o = question();
+        auto* s = o ? o->getComponent<popUP_setting>() : nullptr;
+        Object* group = s ? s->YES_NO.get() : nullptr;
+        Object* button = group ? group->findChild(yes ? "YES" : "NO") : nullptr;
+        auto* b = button ? button->getComponent<eng::Button>() : nullptr;
         return b && b->click();
     }
     // The home page's stand-in says so each time the player is sent home.

@@ -6,6 +6,8 @@
 
 #include "engine/core/Object.h"
 #include "server/ServerResCache.h"
+#include "engine/core/Roles.h"
+#include "server/roles/EpisodeCaptionTables.h"
 #include "server/fake_player.h"
 #include "tests/support/Harness.h"
 
@@ -296,4 +298,63 @@ TEST(PlayerStatusInstance, ThePlacedInstanceOutlivesSceneChangesAndEachEngineHas
     }
     Harness fresh;
     EXPECT_EQ(fake_player::instanse(), nullptr);
+}
+
+namespace {
+
+// Series 101 is the love story; every series has the same two episodes.
+class ScriptedStoryTables final : public EpisodeCaptionTables {
+public:
+    bool isLoveStory(int seriesID) override { return seriesID == 101; }
+    StoryTable seriesStoryData(int) override {
+        return std::make_shared<const nlohmann::json>(
+            nlohmann::json{{"episodes", {{{"name", "序幕"}}, {{"name", "第一話 雨夜"}}}}});
+    }
+};
+
+}  // namespace
+
+TEST(PlayerStatusReaders, GetChapterCaptionsTheEpisodeBeingPlayed) {
+    struct Case {
+        const char* name;
+        bool tables;
+        bool user;
+        int season;
+        int episode;  // of the season's base series
+        int startedSeries;  // 0: no story start record
+        int startedEpisode;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"a love-story chapter names its episode", true, true, 1, 2, 101, 1, "第一話 雨夜"},
+        {"a love-story episode off the table", true, true, 1, 2, 101, 9, ""},
+        {"a base-story chapter counts the episode", true, true, 1, 2, 100, 2, "2nd Murkle"},
+        {"without a story start", true, true, 1, 3, 0, 0, "3rd Murkle"},
+        {"the eleventh episode", true, true, 1, 11, 0, 0, "11th Murkle"},
+        {"the first episode", true, true, 1, 1, 0, 0, "1st Murkle"},
+        {"the prologue", true, true, 1, 0, 0, 0, "Murkle Prologue"},
+        {"a later season has no caption", true, true, 2, 4, 100, 4, ""},
+        {"before any login", true, false, 0, 0, 0, 0, "Murkle Prologue"},
+        {"no story tables to ask", false, true, 1, 2, 101, 1, "2nd Murkle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        if (c.tables) eng::installRole<EpisodeCaptionTables>(h.engine(), std::make_shared<ScriptedStoryTables>());
+        if (c.user) {
+            ServerResCache::UserData() = std::make_shared<ResGetUserData>();
+            ServerResCache::UserData()->currentSeason = c.season;
+            SeriesRecord base;
+            base.seriesID = c.season * 100;
+            base.currentEpisodeID = c.episode;
+            ServerResCache::StorySeriesRecords() = std::make_shared<ResSeriesRecords>();
+            ServerResCache::StorySeriesRecords()->seriesRecords = {base};
+        }
+        if (c.startedSeries) {
+            ServerResCache::StoryStartData() = std::make_shared<ResStoryStartData>();
+            ServerResCache::StoryStartData()->seriesID = c.startedSeries;
+            ServerResCache::StoryStartData()->episodeID = c.startedEpisode;
+        }
+        EXPECT_EQ(fake_player::getChapter(), c.caption);
+    }
 }

@@ -256,6 +256,7 @@ TEST(DialogService, LoginBonusDialogsWithoutTheirContentAreNotShown) {
     EXPECT_TRUE(s.log.contains("carries no calendar"));
     EXPECT_FALSE(s.shown(Kind::loginBonus_ADS_popup));
     EXPECT_FALSE(answered);
+    EXPECT_FALSE(s.service().isPOPing) << "nothing was shown, so nothing is marked open";
 }
 
 }  // namespace

@@ -373,3 +373,39 @@ TEST(FileManager, ANewEngineStartsWithEmptyCachesAndNoStore) {
     EXPECT_FALSE(FileManager::LoadBGImage("room", "100"));
     EXPECT_TRUE(log.contains("no package store"));
 }
+
+TEST(FileManager, TheDevelopmentLoadersReadTheFirstMatchingFileOfTheirFolder) {
+    LogCapture log;
+    Harness h;
+    const std::filesystem::path root = h.dir() / "resources";
+    auto write = [&](const std::filesystem::path& relative, const std::vector<uint8_t>& bytes) {
+        std::filesystem::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    auto bytesOf = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    write("PC_VERSON/LWFFiles/b/opening.lwf", bytesOf("second"));
+    write("PC_VERSON/LWFFiles/a/opening.bytes", bytesOf("first"));
+    write("PC_VERSON/LWFFiles/a.meta/opening.lwf", bytesOf("meta folder"));
+    write("PC_VERSON/LWFFiles/opening.lwf.meta", bytesOf("meta file"));
+    write("PC_VERSON/LWFFiles/opening", bytesOf("no extension"));
+    write("PC_VERSON/ADV/chara/a01.png", pngBytes(6, 4));
+    write("PC_VERSON/ADV/broken.jpg", bytesOf("not a picture"));
+    FileManager::SetResourcesRoot(root);
+
+    const auto data = FileManager::LoadLWFData_FromStreamingAsset("anim/opening", "101");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->begin(), data->end()), "first");
+    EXPECT_FALSE(FileManager::LoadLWFData_FromStreamingAsset("missing", "100"));
+    EXPECT_FALSE(FileManager::LoadLWFData_FromStreamingAsset("", "100"));
+
+    const eng::SpritePtr picture = FileManager::LoadADVImage("story/a01.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->texture->width, 6);
+    EXPECT_EQ(picture->rect.w, 6);
+    EXPECT_TRUE(FileManager::spritesCache().empty()) << "development pictures are not cached";
+    EXPECT_NE(FileManager::LoadADVImage("a01"), picture);
+    EXPECT_FALSE(FileManager::LoadADVImage("b02.png"));
+    EXPECT_TRUE(log.contains("找不到檔案：filename:b02"));
+    EXPECT_FALSE(FileManager::LoadADVImage("broken"));
+}

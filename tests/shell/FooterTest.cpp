@@ -5,7 +5,10 @@
 
 #include "engine/core/Roles.h"
 #include "engine/ui/EventSystem.h"
+#include "shell/FileManager.h"
+#include "shell/FooterManager.h"
 #include "shell/roles/CardCollectionPage.h"
+#include "tests/shell/FileManagerFixture.h"
 #include "tests/shell/PageFixture.h"
 
 using namespace page_test;
@@ -158,4 +161,29 @@ TEST(Footer, WithoutAHomePageTheHomeButtonsOnlyLog) {
         EXPECT_TRUE(s.log.contains("footer: no home page navigation is installed"));
     }
     EXPECT_TRUE(s.neighbours.calls().empty());
+}
+
+TEST(FooterManager, HoldsTheButtonAtlasOnAnObjectThatGoesWithItsScene) {
+    testing_support::Harness h;
+    auto store = std::make_shared<shell_test::FakeLookup>();
+    store->add(shell_test::PackageBuilder("spriteatlas").atlas("button", {{"button_header_status", 0, 0, 8, 8}}));
+    FileManager::SetAssetLookup(store);
+    h.engine().registerScene("MyPage", [](eng::Engine&) {});
+    h.engine().loadScene("MyPage");
+    h.step();
+
+    FooterManager* first = FooterManager::instance();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->object().name(), FooterManager::kObjectName);
+    ASSERT_TRUE(first->spriteAtlas);
+    EXPECT_EQ(FooterManager::instance(), first);
+    EXPECT_FALSE(first->object().persistent());
+    const eng::Handle<FooterManager> firstHandle(first);
+
+    h.engine().loadScene("MyPage");
+    h.step();
+    EXPECT_FALSE(firstHandle.get()) << "the holder went with its scene";
+    FooterManager* second = FooterManager::instance();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->spriteAtlas) << "a new scene gets a new holder with the atlas";
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "shell/AndroidBackManager.h"
 #include "shell/SceneChange.h"
 #include "shell/loading_manager.h"
 #include "tests/support/Harness.h"
@@ -31,4 +32,38 @@ TEST(SceneChange, UnknownSceneIsLoggedAndChangesNothing) {
     SceneChange::LoadScene("Nowhere");
     h.step(3);
     EXPECT_EQ(h.engine().activeSceneName(), "");
+}
+
+// A page that runs the change inside a routine of its own.
+struct ChangingPage : eng::Component {
+    ENG_COMPONENT(ChangingPage)
+    eng::Routine change(bool showLoading) {
+        eng::Routine load = SceneChange::LoadSceneRoutine("MyPage", showLoading);
+        co_await load;
+    }
+};
+
+TEST(SceneChange, EndingTheOwnerMidWaitLeavesNoOverlayAndNoBlockedBackKey) {
+    for (const bool showLoading : {true, false}) {
+        SCOPED_TRACE(showLoading ? "the change shows the overlay" : "the caller showed the overlay");
+        testing_support::Harness h;
+        auto& e = h.engine();
+        e.registerScene("Title", [](eng::Engine&) {});
+        // A scene whose load never reports progress keeps the change waiting.
+        e.registerScene("MyPage", [](eng::Engine&) {});
+        e.loadScene("Title");
+        h.step();
+        if (!showLoading) loading_manager::GetInstance()->startLoading(false, 0);
+        eng::Object* owner = eng::Object::create("page");
+        auto* page = owner->addComponent<ChangingPage>();
+        page->startRoutine(page->change(showLoading));
+        loading_manager* lm = loading_manager::instance();
+        ASSERT_TRUE(lm && lm->isLoading);
+        owner->destroy();
+        h.step(2);
+        EXPECT_FALSE(lm->isLoading);
+        EXPECT_FALSE(lm->loadOBJ_instance.get() && lm->loadOBJ_instance->activeSelf()) << "the overlay is hidden";
+        ASSERT_TRUE(AndroidBackManager::existing());
+        EXPECT_TRUE(AndroidBackManager::existing()->canControl) << "the back key works again";
+    }
 }

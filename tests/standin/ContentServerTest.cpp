@@ -96,6 +96,8 @@ protected:
             const std::string hash = DeEncode::GetMd5Hash(bytes) + "\n" + std::to_string(bytes.size()) + "\n";
             files[ContentServer::hashFilePath(rel)] = hash;
         }
+        // Pictures by address have no hash files.
+        files["Banner/banner_01.png"] = pattern(90, 7);
         for (const auto& [rel, bytes] : files) writeFile(root() / rel, bytes);
         writeFile(dir.path() / "secret.txt", "outside secret");
         writeFile(root() / "notes.txt", "not under a served folder");

@@ -25,6 +25,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kPackagesFolder = "packages";
 constexpr const char* kClientDataFolder = "clientData";
+// Pictures the home page shows by web address (banners, news), served as they are.
+constexpr const char* kBannerFolder = "banner";
+constexpr const char* kBannerOutput = "Banner";
 constexpr const char* kDependenciesFile = "dependencies.txt";
 constexpr int kMaxDepth = 32;
 // Larger than any content file this game has; a bigger one is a mistake in the source.
@@ -47,7 +50,7 @@ const std::set<std::string>& kindFolders() {
 }
 
 std::string knownTopFolders() {
-    std::string s = std::string(kPackagesFolder) + ", " + kChapterPackage;
+    std::string s = std::string(kPackagesFolder) + ", " + kChapterPackage + ", " + kBannerFolder;
     for (const auto& a : kArchives) s += std::string(", ") + a.folder;
     return s;
 }
@@ -433,7 +436,7 @@ BuildResult build(const fs::path& source, const fs::path& output, const BuildOpt
     if (std::string why = addGenerated(tree); !why.empty()) return fail(why);
     for (const auto& dir : tree.dirs) {
         if (dir.find('/') != std::string::npos) continue;
-        bool known = dir == kPackagesFolder || dir == kChapterPackage;
+        bool known = dir == kPackagesFolder || dir == kChapterPackage || dir == kBannerFolder;
         for (const auto& a : kArchives) known = known || dir == a.folder;
         if (!known)
             return fail("source: unknown folder \"" + dir + "\" at the top (known: " + knownTopFolders() + ")");
@@ -507,6 +510,26 @@ BuildResult build(const fs::path& source, const fs::path& output, const BuildOpt
         if (std::string err = emit(rel, hashRel, bytes); !err.empty()) return fail(err);
         say("archive " + rel + ": " + std::to_string(archive.directoryCount()) + " folders, " +
             std::to_string(archive.fileCount()) + " files, " + sizeText(bytes.size()));
+    }
+
+    {
+        const std::string prefix = std::string(kBannerFolder) + "/";
+        for (const auto& dir : tree.dirs)
+            if (dir.rfind(prefix, 0) == 0)
+                return fail("source: \"" + dir + "\" refused: " + kBannerFolder + "/ holds pictures only, no folders");
+        size_t pictures = 0;
+        for (const auto& [path, file] : tree.files) {
+            if (path.rfind(prefix, 0) != 0) continue;
+            if (!endsWith(path, ".png") && !endsWith(path, ".jpg"))
+                return fail("source: \"" + path + "\" refused: " + kBannerFolder + "/ holds \".png\" and \".jpg\" pictures only");
+            Bytes bytes;
+            if (std::string why = contentOf(file, bytes); !why.empty()) return fail(why);
+            const std::string rel = std::string(kBannerOutput) + "/" + path.substr(prefix.size());
+            if (std::string why = writeFile(stagingDir / rel, bytes); !why.empty()) return fail(why);
+            result.written.push_back(rel);
+            ++pictures;
+        }
+        if (pictures) say(std::string("pictures ") + kBannerOutput + ": " + std::to_string(pictures) + " files");
     }
 
     fs::remove_all(out, ec);

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using Outcome = ContentRequest::Outcome;
 
-constexpr const char* kServedFolders[] = {"Bundle", "Table", "Data"};
+constexpr const char* kServedFolders[] = {"Bundle", "Table", "Data", "Banner"};
 // Larger than any content file; a bigger one is not sent whole from memory.
 constexpr uintmax_t kMaxFileBytes = uintmax_t(1) << 30;
 
@@ -114,8 +114,7 @@ struct ContentServer::Delivery {
     bool slow = false;
     size_t pieceBytes = 1;
     double pauseSeconds = 0;
-    bool hold = false;
-    uint64_t generation = 0;
+    std::optional<HoldGate::Ticket> hold;
 };
 
 ContentServer::ContentServer(fs::path root, bool logRequests) : m_root(std::move(root)), m_logRequests(logRequests) {}
@@ -153,6 +152,7 @@ std::optional<int> ContentServer::start(int port) {
         std::lock_guard lock(m_mutex);
         m_stopping = false;
     }
+    m_gate.open();
     const auto bound = m_listener.start(std::move(http), port);
     if (!bound) eng::log::error("standin: cannot listen for content on ", LoopbackListener::kAddress, ":", port);
     return bound;
@@ -165,6 +165,7 @@ void ContentServer::stop() {
         m_stopping = true;
     }
     m_changed.notify_all();
+    m_gate.stop();
     m_listener.stop();
 }
 
@@ -235,10 +236,8 @@ void ContentServer::handle(const httplib::Request& req, httplib::Response& res) 
                     delivery->slow = true;
                     delivery->pieceBytes = m_slowPieceBytes;
                     delivery->pauseSeconds = m_slowPauseSeconds;
-                } else if (takeOne(m_holdRemaining)) {
+                } else if ((delivery->hold = m_gate.take())) {
                     entry.held = true;
-                    delivery->hold = true;
-                    delivery->generation = m_releaseGeneration;
                 }
                 entry.bodyBytes = bytes.size();
                 delivery->body = std::move(bytes);
@@ -259,7 +258,7 @@ void ContentServer::handle(const httplib::Request& req, httplib::Response& res) 
                                                                                             : "application/octet-stream";
     const size_t size = delivery->body.size();
     if (delivery->hold && size < 2) {
-        waitWhileHeld(delivery->generation);
+        m_gate.wait(*delivery->hold);
         res.set_content(delivery->body, type);
         return;
     }
@@ -267,11 +266,7 @@ void ContentServer::handle(const httplib::Request& req, httplib::Response& res) 
         res.set_content_provider(size, type, [this, delivery](size_t offset, size_t, httplib::DataSink& sink) {
             const size_t half = delivery->body.size() / 2;
             if (offset < half) return sink.write(delivery->body.data() + offset, half - offset);
-            waitWhileHeld(delivery->generation);
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_stopping) return false;
-            }
+            if (!m_gate.wait(*delivery->hold)) return false;
             return sink.write(delivery->body.data() + offset, delivery->body.size() - offset);
         });
         return;
@@ -292,14 +287,6 @@ bool ContentServer::pause(double seconds) {
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return m_stopping; });
     return !m_stopping;
-}
-
-void ContentServer::waitWhileHeld(uint64_t generation) {
-    std::unique_lock lock(m_mutex);
-    ++m_heldNow;
-    m_changed.notify_all();
-    m_changed.wait(lock, [&] { return m_releaseGeneration != generation || m_stopping; });
-    --m_heldNow;
 }
 
 void ContentServer::failWithHttpError(int count) {
@@ -325,28 +312,14 @@ void ContentServer::sendSlowBodies(int count, size_t pieceBytes, double pauseSec
     m_slowPauseSeconds = std::max(0.0, pauseSeconds);
 }
 
-void ContentServer::holdBodies(int count) {
-    std::lock_guard lock(m_mutex);
-    m_holdRemaining = count;
-}
+void ContentServer::holdBodies(int count) { m_gate.hold(count); }
 
-void ContentServer::releaseBodies() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_holdRemaining = 0;
-        ++m_releaseGeneration;
-    }
-    m_changed.notify_all();
-}
+void ContentServer::releaseBodies() { m_gate.release(); }
 
-size_t ContentServer::heldBodies() const {
-    std::lock_guard lock(m_mutex);
-    return m_heldNow;
-}
+size_t ContentServer::heldBodies() const { return m_gate.heldNow(); }
 
 bool ContentServer::waitForHeldBodies(size_t count, double timeoutSeconds) const {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return m_heldNow >= count; });
+    return m_gate.waitForHeld(count, timeoutSeconds);
 }
 
 void ContentServer::hideHashFile(const std::string& path, int count) {
@@ -364,10 +337,8 @@ void ContentServer::clearFaults() {
         m_hiddenRemaining.clear();
         m_emptyRemaining = 0;
         m_slowRemaining = 0;
-        m_holdRemaining = 0;
-        ++m_releaseGeneration;
     }
-    m_changed.notify_all();
+    m_gate.release();
 }
 
 std::vector<ContentRequest> ContentServer::requests() const {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/standin/HoldGate.h"
 #include "tools/standin/LoopbackListener.h"
 
 namespace httplib {
@@ -43,7 +44,8 @@ struct ContentRequest {
 const char* toString(ContentRequest::Outcome outcome);
 
 // The content server's side of the content download: GET (and HEAD) of the
-// files of one content folder under "/Bundle/", "/Table/" and "/Data/", on
+// files of one content folder under "/Bundle/", "/Table/" and "/Data/", and
+// the banners and news pictures the home page shows under "/Banner/", on
 // 127.0.0.1 only. The query ("?" and the device's ticks) is ignored, every
 // answer carries its Content-Length, and a path that is not a plain relative
 // path inside the folder ("..", "." or empty segments, backslashes, control
@@ -109,7 +111,6 @@ public:
 private:
     struct Delivery;
     void handle(const httplib::Request& req, httplib::Response& res);
-    void waitWhileHeld(uint64_t generation);
     [[nodiscard]] bool pause(double seconds);
 
     const std::filesystem::path m_root;
@@ -125,9 +126,7 @@ private:
     int m_slowRemaining = 0;
     size_t m_slowPieceBytes = 1;
     double m_slowPauseSeconds = 0;
-    int m_holdRemaining = 0;
-    uint64_t m_releaseGeneration = 0;
-    size_t m_heldNow = 0;
+    HoldGate m_gate;
     bool m_stopping = false;
 
     LoopbackListener m_listener;

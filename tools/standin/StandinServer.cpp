@@ -125,6 +125,7 @@ std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> h
         std::lock_guard lock(m_mutex);
         m_stopping = false;
     }
+    m_gate.open();
     const auto bound = m_listener.start(std::move(http), port);
     if (!bound) {
         eng::log::error("standin: cannot listen on ", LoopbackListener::kAddress, ":", port);
@@ -140,6 +141,7 @@ void StandinServer::stop() {
         m_stopping = true;
     }
     m_changed.notify_all();
+    m_gate.stop();
     m_listener.stop();
     if (m_content) m_content->stop();
 }
@@ -157,7 +159,7 @@ void StandinServer::addRoutes(httplib::Server& http) {
         res.set_content_provider(stalled->body.size(), stalled->contentType.c_str(),
                                  [this, stalled, half](size_t offset, size_t, httplib::DataSink& sink) {
                                      if (offset == 0) return sink.write(stalled->body.data(), half);
-                                     waitWhileHeld(*stalled);
+                                     m_gate.wait(*stalled->hold);
                                      return sink.write(stalled->body.data() + offset, stalled->body.size() - offset);
                                  });
     });
@@ -263,18 +265,18 @@ StandinServer::Reply StandinServer::serve(const std::string& operation, const ht
         entry.body = req.body;
         entry.contentType = req.get_header_value("Content-Type");
         reply = decide(operation, req, entry);
-        entry.held = reply.hold;
+        entry.held = reply.hold && !reply.stall;
         if (m_options.logRequests) {
             eng::log::info("standin: ", operation, " -> ", toString(entry.outcome),
                            entry.reply == ReceivedRequest::Reply::Empty     ? " (empty reply)"
                            : entry.reply == ReceivedRequest::Reply::Garbage ? " (garbage reply)"
                                                                             : "",
-                           reply.hold ? " (held)" : "");
+                           entry.held ? " (held)" : "");
         }
         m_requests.push_back(std::move(entry));
     }
     m_changed.notify_all();
-    if (reply.hold) waitWhileHeld(reply);
+    if (reply.hold && !reply.stall) m_gate.wait(*reply.hold);
     return reply;
 }
 
@@ -381,10 +383,10 @@ StandinServer::Reply StandinServer::decide(const std::string& operation, const h
     if (m_stallRemaining > 0) {
         --m_stallRemaining;
         reply.stall = true;
-    } else if (m_holdRemaining != 0) {
-        if (m_holdRemaining > 0) --m_holdRemaining;
-        reply.hold = true;
-        reply.holdSeconds = m_holdSeconds;
+        // Stalled halfway, until the next release.
+        reply.hold = m_gate.ticket();
+    } else {
+        reply.hold = m_gate.take();
     }
     return reply;
 }
@@ -430,20 +432,6 @@ std::string StandinServer::garbageFor(const Session* session) const {
     return dump(Json{{"result", sealed.value}});
 }
 
-void StandinServer::waitWhileHeld(const Reply& reply) {
-    std::unique_lock lock(m_mutex);
-    const uint64_t generation = m_releaseGeneration;
-    ++m_heldNow;
-    m_changed.notify_all();
-    auto released = [&] { return m_releaseGeneration != generation || m_stopping; };
-    if (reply.holdSeconds) {
-        m_changed.wait_for(lock, std::chrono::duration<double>(*reply.holdSeconds), released);
-    } else {
-        m_changed.wait(lock, released);
-    }
-    --m_heldNow;
-}
-
 std::string StandinServer::randomText(std::string_view alphabet, size_t length) {
     std::string s(length, ' ');
     for (auto& c : s) c = alphabet[size_t(m_random.range(0, int(alphabet.size())))];
@@ -461,30 +449,14 @@ void StandinServer::setMaintenance(std::optional<std::string> code) {
     m_maintenanceCode = std::move(code);
 }
 
-void StandinServer::holdReplies(int count, std::optional<double> seconds) {
-    std::lock_guard lock(m_mutex);
-    m_holdRemaining = count;
-    m_holdSeconds = seconds;
-}
+void StandinServer::holdReplies(int count, std::optional<double> seconds) { m_gate.hold(count, seconds); }
 
-void StandinServer::releaseReplies() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_holdRemaining = 0;
-        ++m_releaseGeneration;
-    }
-    m_changed.notify_all();
-}
+void StandinServer::releaseReplies() { m_gate.release(); }
 
-size_t StandinServer::heldReplies() const {
-    std::lock_guard lock(m_mutex);
-    return m_heldNow;
-}
+size_t StandinServer::heldReplies() const { return m_gate.heldNow(); }
 
 bool StandinServer::waitForHeldReplies(size_t count, double timeoutSeconds) const {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
-                              [&] { return m_heldNow >= count; });
+    return m_gate.waitForHeld(count, timeoutSeconds);
 }
 
 void StandinServer::sendEmptyReplies(int count) {

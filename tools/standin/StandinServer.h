@@ -15,6 +15,7 @@
 
 #include "engine/core/Random.h"
 #include "tools/standin/ContentServer.h"
+#include "tools/standin/HoldGate.h"
 #include "tools/standin/LoopbackListener.h"
 #include "tools/standin/Operation.h"
 #include "tools/standin/PlayerStore.h"
@@ -174,9 +175,9 @@ private:
         int status = 200;
         std::string body;
         std::string contentType = "application/json; charset=utf-8";
-        bool hold = false;
+        // Held until released (a stalled reply after its first half).
+        std::optional<HoldGate::Ticket> hold;
         bool stall = false;
-        std::optional<double> holdSeconds;
     };
 
     [[nodiscard]] std::optional<int> startServer(std::unique_ptr<httplib::Server> http, int port);
@@ -186,7 +187,6 @@ private:
     std::string makeSession(std::string& id);
     std::string execute(const std::string& operation, Session& session, const nlohmann::json& params);
     std::string garbageFor(const Session* session) const;
-    void waitWhileHeld(const Reply& reply);
     std::string randomText(std::string_view alphabet, size_t length);
     std::string controlSwitch(const std::string& name, const httplib::Request& req);
     std::string contentSwitch(const std::string& name, const httplib::Request& req);
@@ -207,10 +207,7 @@ private:
     std::vector<ReceivedRequest> m_requests;
 
     std::optional<std::string> m_maintenanceCode;
-    int m_holdRemaining = 0;
-    std::optional<double> m_holdSeconds;
-    uint64_t m_releaseGeneration = 0;
-    size_t m_heldNow = 0;
+    HoldGate m_gate;
     int m_emptyRemaining = 0;
     int m_garbageRemaining = 0;
     int m_stallRemaining = 0;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/ScriptRunner.h"
+#include "tests/boot/DownloadFixture.h"
+#include "tests/support/StartupDriver.h"
+
+namespace startup_test {
+
+namespace fs = std::filesystem;
+
+// The stand-ins on a copy of the sample content.
+struct Servers : startup_driver::Servers {
+    Servers() : startup_driver::Servers(copiedSample()) { EXPECT_TRUE(running()); }
+
+    // Made before the base class starts the servers on it.
+    static fs::path copiedSample() {
+        static testing_support::TempDir copies;
+        static int made = 0;
+        const fs::path site = copies.path() / std::to_string(++made);
+        fs::copy(download_test::sampleSite(), site, fs::copy_options::recursive);
+        return site;
+    }
+};
+
+// The client, whose waits that never end fail the test.
+struct Client : startup_driver::Client {
+    using startup_driver::Client::Client;
+    bool failed = false;
+
+    bool until(const std::function<bool()>& cond, int maxFrames, const char* what) override {
+        if (startup_driver::Client::until(cond, maxFrames, what)) return true;
+        ADD_FAILURE() << "never: " << what;
+        failed = true;
+        return false;
+    }
+
+    // Runs a script of scripts/demo the way `murkle --script` does.
+    app::ScriptRunner::Status runScript(const fs::path& file, std::string& error, int maxFrames = 40000) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = app::parseScript(text.str());
+        EXPECT_EQ(parsed.error, "");
+        app::ScriptRunner::Actions actions;
+        actions.tap = [this](eng::Object& o) { eng::scriptedTap(*engine, o); };
+        actions.type = [](eng::Object& o, const std::string& t) {
+            auto* input = o.getComponent<eng::InputField>();
+            if (input) input->typeText(t);
+            return input != nullptr;
+        };
+        app::ScriptRunner runner(std::move(parsed.steps), std::move(actions));
+        for (int i = 0; i < maxFrames; ++i) {
+            const auto status = runner.beforeFrame(*engine);
+            if (status != app::ScriptRunner::Status::Running) {
+                error = runner.error();
+                return status;
+            }
+            frame();
+        }
+        error = "the script did not end";
+        return app::ScriptRunner::Status::Failed;
+    }
+};
+
+inline fs::path sourceRoot() { return download_test::sourceRoot(); }
+
+}  // namespace startup_test
