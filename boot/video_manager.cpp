@@ -68,20 +68,10 @@ std::vector<eng::VideoClipPtr> video_manager::LoadBuiltinClips() {
     return clips;
 }
 
-void video_manager::onEnable() {
-    if (instance()) return;
-    engine().setManager(this);
-    // As the other persistent managers: a top-level object moves to the
-    // persistent holder at once, one placed further down at its start.
-    if (!object().parent())
-        object().dontDestroyOnLoad();
-    else
-        m_needsPersisting = true;
-}
+void video_manager::onEnable() { m_placement.claim(*this); }
 
 void video_manager::start() {
-    if (m_needsPersisting && instance() == this) object().dontDestroyOnLoad();
-    m_needsPersisting = false;
+    m_placement.settle(*this);
     eng::Object* player = video_Controller.get();
     if (instance() == this && player && !player->parent() && !player->persistent()) player->dontDestroyOnLoad();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 
 namespace eng {
@@ -80,6 +81,6 @@ protected:
 private:
     video_controller* controller() const;
 
-    bool m_needsPersisting = false;
+    eng::ManagerPlacement m_placement;
     bool m_builtinsRead = false;
 };

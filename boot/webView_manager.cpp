@@ -66,18 +66,10 @@ void webView_manager::onDestroy() {
     if (m_listening && instance() == this) engine().service<eng::device::Devices>().deepLinks().setListener({});
 }
 
-void webView_manager::onEnable() {
-    if (instance()) return;
-    engine().setManager(this);
-    if (!object().parent())
-        object().dontDestroyOnLoad();
-    else
-        m_needsPersisting = true;
-}
+void webView_manager::onEnable() { m_placement.claim(*this); }
 
 void webView_manager::start() {
-    if (m_needsPersisting && instance() == this) object().dontDestroyOnLoad();
-    m_needsPersisting = false;
+    m_placement.settle(*this);
 }
 
 void webView_manager::prepareOpening(const std::string& url) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -103,6 +104,6 @@ private:
     eng::RoutineHandle m_opening;
     bool m_made = false;
     bool m_visible = false;
-    bool m_needsPersisting = false;
+    eng::ManagerPlacement m_placement;
     bool m_listening = false;
 };

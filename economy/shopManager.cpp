@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "server/ServerAPIManager.h"
 #include "server/ServerResCache.h"
 #include "shell/loading_manager.h"
 #include "shell/popUP_manager.h"
@@ -39,6 +40,12 @@ void shopManager::showShopSelect() {
 
 eng::Routine shopManager::updateSHOPFromServer() {
     shopItems.clear();
+    // A failure is retried by the operation's own dialog; this waits until an answer came.
+    auto answered = std::make_shared<bool>(false);
+    eng::Routine fetch = ServerAPIManager::GetInstance()->_GetShopList([answered] { *answered = true; });
+    co_await fetch;
+    auto unanswered = [answered] { return !*answered; };
+    co_await eng::waitWhile(unanswered);
     for (const ShopListData& entry : ServerResCache::ShopListData()) {
         if (!entry.label.empty()) shopItems.push_back(entry);
     }

@@ -35,6 +35,8 @@ struct HomeStore final : eng::EngineService {
     MyPageMode::StoryTable storyData;
     MyPageMode::StoryTable lovepartData;
     std::array<int, 2> storyDataList{MyPageMode::kDefaultBaseSeries, MyPageMode::kDefaultLoveSeries};
+    std::vector<DataOtokoFile> cardData;
+    MyPageMode::StoryTable cardBenefitData;
 };
 
 HomeStore& store() { return eng::Engine::current().service<HomeStore>(); }
@@ -101,6 +103,10 @@ MyPageMode::StoryTable& MyPageMode::storyData() { return store().storyData; }
 MyPageMode::StoryTable& MyPageMode::lovepartData() { return store().lovepartData; }
 
 std::array<int, 2>& MyPageMode::storyDataList() { return store().storyDataList; }
+
+std::vector<DataOtokoFile>& MyPageMode::cardData() { return store().cardData; }
+
+MyPageMode::StoryTable& MyPageMode::cardBenefitData() { return store().cardBenefitData; }
 
 void MyPageMode::ClearStoryTables() {
     HomeStore& s = store();

@@ -5,12 +5,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "boot/roles/StoryStart.h"
+#include "home/DataOtokoFile.h"
 #include "home/ManagerPopups.h"
 #include "scenario/roles/StoryMapEntry.h"
 #include "server/roles/EpisodeCaptionTables.h"
@@ -90,6 +93,21 @@ public:
     // its "type", replacing an earlier one. A table that is not a JSON object
     // is refused with a log line.
     [[nodiscard]] static bool AddStoryTable(int seriesID, nlohmann::json table);
+    // The card definitions of "card.json" in file order, and the
+    // collection-level table of "card_benefit.json" (none before a load).
+    static std::vector<DataOtokoFile>& cardData();
+    static StoryTable& cardBenefitData();
+
+    static constexpr const char* kStoryFolder = "Story";
+    static constexpr const char* kCardFile = "card.json";
+    static constexpr const char* kCardBenefitFile = "card_benefit.json";
+    // Loads every story table of the client data's story folder and the two
+    // card tables, behind the loading overlay, which it leaves up. A file name
+    // that is no series id is skipped with a log line. Any file that cannot
+    // be read, is empty, cannot be deciphered or parsed, or is not the table
+    // it should be takes the client data's way back to the title scene, and
+    // then this routine never ends.
+    static eng::Routine loadstoryData();
 
     // Queries of the story tables.
     // The title's prologue-only flag is set, or the player record is missing

@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/vectoranim/VectorAnimationPlayer.h"
+#include "boot/LWFPlayerADV.h"
 #include "scenario/ADVChoiceManager.h"
 #include "scenario/ADVDatabase.h"
 #include "scenario/ADVManager.h"
@@ -24,14 +24,15 @@
 #include "scenario/Particles.h"
 #include "scenario/StoryProgressHooks.h"
 #include "scenario/footer_Game_controller.h"
-#include "scenario/modes/ModeCharaSelect.h"
-#include "scenario/modes/ModeMurkleEvidence.h"
-#include "scenario/modes/ModeMurkleFindFriend.h"
-#include "scenario/modes/ModeMurkleSearchRoom.h"
-#include "scenario/modes/ModeMurkleTalkTime.h"
-#include "scenario/modes/MurkleStartOpen.h"
-#include "scenario/modes/WindowMurkleSelect.h"
-#include "scenario/modes/note_manager.h"
+#include "scenario/modes/ChatMode.h"
+#include "scenario/modes/CulpritSelectionMode.h"
+#include "scenario/modes/DeductionChoiceWindow.h"
+#include "scenario/modes/EvidenceBoxMode.h"
+#include "scenario/modes/InvestigationSplash.h"
+#include "scenario/modes/MemoService.h"
+#include "scenario/modes/RoomSearchMode.h"
+#include "scenario/modes/TimelineMode.h"
+#include "scenario/roles/LoveGauge.h"
 #include "scenario/templates/StageTemplates.h"
 #include "server/ServerResCache.h"
 #include "shell/AudioManager.h"
@@ -40,11 +41,10 @@
 #include "shell/buttonEffect.h"
 #include "shell/header_controller.h"
 #include "shell/loading_manager.h"
-#include "scenario/roles/LoveGauge.h"
+#include "shell/popUP_manager.h"
 #include "shell/roles/HomeNavigation.h"
 #include "shell/roles/HomeStoryTables.h"
 #include "shell/roles/LoveStoryPage.h"
-#include "shell/popUP_manager.h"
 
 namespace {
 
@@ -82,20 +82,10 @@ void addStagePicture(eng::Object& o, eng::SpritePtr sprite) {
     image->sprite = std::move(sprite);
 }
 
-// A vector animation of the stage, loaded from the chapter's series and
-// playing round and round wherever it stands.
-void addStageAnimation(eng::Object& o, const std::string& name, const std::string& series) {
-    auto* player = o.addComponent<eng::VectorAnimationPlayer>();
-    player->setLoaders(
-        [series](const std::string& n) -> std::optional<std::vector<uint8_t>> {
-            eng::TextAssetPtr data = FileManager::LoadLWFData(n, series);
-            if (!data) return std::nullopt;
-            return std::vector<uint8_t>(data->bytes.begin(), data->bytes.end());
-        },
-        [series](const std::string& n) { return FileManager::LoadLWFTexture(n, series); });
-    // Missing data has been logged; the empty animation shows nothing and ends at once.
-    (void)player->load(name);
-    player->play(name, true);
+// A vector animation of the stage, loaded from the chapter's series when the
+// player starts and playing round and round wherever it stands.
+void addStageAnimation(eng::Object& o, const std::string& path, int seriesID) {
+    o.addComponent<LWFPlayerADV>()->SetLoadParam(path, seriesID);
 }
 
 }  // namespace
@@ -265,7 +255,7 @@ void GameInterpreter::PreloadStand(const std::string& name) {
     if (contains(name, ".png"))
         addStagePicture(*o, FileManager::LoadStand(name, series));
     else
-        addStageAnimation(*o, withoutSuffix(name, ".swf"), series);
+        addStageAnimation(*o, withoutSuffix(name, ".swf"), ev->seriesID);
     o->setLocalScale({1, 1, 1});
     o->setLocalPosition({0, kParkedY, 0});
     ev->stand[name] = o;
@@ -285,7 +275,7 @@ void GameInterpreter::PreloadOverlay(const std::string& name, bool upper) {
         o->setLocalPosition({0, 0, 0});
         o->setActive(false);
     } else {
-        addStageAnimation(*o, "Effect/" + withoutSuffix(name, ".swf"), std::to_string(ev->seriesID));
+        addStageAnimation(*o, "Effect/" + withoutSuffix(name, ".swf"), ev->seriesID);
         o->setLocalPosition({0, kParkedY, 0});
     }
     table[name] = o;
@@ -365,9 +355,9 @@ void GameInterpreter::update() {
     }
     if (GameScreen* screen = gameScreen.get()) screen->CustomUpdate();
     if (GameBackground* bg = gameBG.get()) bg->CustomUpdate();
-    if (ModeMurkleEvidence* m = eviMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
-    if (ModeMurkleTalkTime* m = ttMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
-    if (ModeMurkleFindFriend* m = ffMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
+    if (EvidenceBoxMode* m = eviMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
+    if (ChatMode* m = ttMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
+    if (TimelineMode* m = ffMode.get(); m && m->object().activeInHierarchy()) m->CustomUpdate();
     runScenarioFrame();
 }
 
@@ -521,9 +511,9 @@ void GameInterpreter::Dispose() {
     ClaerScenarioBlock();
     modeDataNames = ModeDataNames{};
 
-    if (WindowMurkleSelect* select = selectModeObj.get()) select->Dispose();
-    if (ModeCharaSelect* chara = charaSelectModeObj.get()) chara->Dispose();
-    if (MurkleStartOpen* splash = murkleStartObj.get()) splash->Close();
+    if (DeductionChoiceWindow* select = selectModeObj.get()) select->Dispose();
+    if (CulpritSelectionMode* chara = charaSelectModeObj.get()) chara->Dispose();
+    if (InvestigationSplash* splash = murkleStartObj.get()) splash->Close();
     CloseEvidence();
     gameMode = kAdvMode;
 
@@ -553,8 +543,8 @@ void GameInterpreter::Dispose() {
     isRunning = false;
     if (GameScreen* screen = gameScreen.get()) screen->SetColor(eng::Color::black());
 
-    if (note_manager* memo = eng::existingSingleton<note_manager>())
-        if (note_Controller* view = memo->note(); view && view->object().activeInHierarchy()) view->closeNote();
+    if (MemoService* memo = eng::existingSingleton<MemoService>())
+        if (MemoView* view = memo->note(); view && view->object().activeInHierarchy()) view->closeNote();
     FileManager::DisposeSprite("ADVsprite", true);
 }
 
@@ -645,8 +635,8 @@ void GameInterpreter::StartBGFlash(int time) {
 }
 
 void GameInterpreter::OpenLog() {
-    if (note_manager* memo = eng::existingSingleton<note_manager>())
-        if (note_Controller* view = memo->note(); view && view->object().activeInHierarchy()) view->closeNote();
+    if (MemoService* memo = eng::existingSingleton<MemoService>())
+        if (MemoView* view = memo->note(); view && view->object().activeInHierarchy()) view->closeNote();
     ADVDatabase::Sound::PlaySE_OK();
     ChangePauseMode(1);
     eng::Object* window = windowLog.get();

@@ -11,15 +11,15 @@
 #include "scenario/GameMsgLog.h"
 #include "scenario/GameScreen.h"
 #include "scenario/StoryProgressHooks.h"
-#include "scenario/footer_Game_controller.h"
-#include "scenario/modes/ModeCharaSelect.h"
-#include "scenario/modes/ModeMurkleEvidence.h"
-#include "scenario/modes/ModeMurkleFindFriend.h"
-#include "scenario/modes/ModeMurkleSearchRoom.h"
-#include "scenario/modes/ModeMurkleTalkTime.h"
-#include "scenario/modes/WindowMurkleSelect.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/TutorialStates.h"
+#include "scenario/footer_Game_controller.h"
+#include "scenario/modes/ChatMode.h"
+#include "scenario/modes/CulpritSelectionMode.h"
+#include "scenario/modes/DeductionChoiceWindow.h"
+#include "scenario/modes/EvidenceBoxMode.h"
+#include "scenario/modes/RoomSearchMode.h"
+#include "scenario/modes/TimelineMode.h"
 #include "shell/loading_manager.h"
 
 namespace {
@@ -73,7 +73,7 @@ void GameInterpreter::ChangeGameMode(const std::string& name) {
 }
 
 bool GameInterpreter::StartSelectMode() {
-    WindowMurkleSelect* window = selectModeObj.get();
+    DeductionChoiceWindow* window = selectModeObj.get();
     auto data = modeRecord<DataModeSelect>(modeDataNames, Mode::Select);
     if (!window || !data) return false;
     window->Setup(data, modeDataNames.LoaderName(Mode::Select).value_or(std::string()));
@@ -81,7 +81,7 @@ bool GameInterpreter::StartSelectMode() {
 }
 
 bool GameInterpreter::StartCharaSelectMode() {
-    ModeCharaSelect* screen = charaSelectModeObj.get();
+    CulpritSelectionMode* screen = charaSelectModeObj.get();
     auto data = modeRecord<DataModeCharaSelect>(modeDataNames, Mode::CharaSelect);
     if (!screen || !data) return false;
     screen->Setup(data, modeDataNames.Name(Mode::CharaSelect).value_or(std::string()));
@@ -89,7 +89,7 @@ bool GameInterpreter::StartCharaSelectMode() {
 }
 
 bool GameInterpreter::StartTalkTimeMode() {
-    ModeMurkleTalkTime* chat = ttMode.get();
+    ChatMode* chat = ttMode.get();
     auto data = modeRecord<DataModeTalkTime>(modeDataNames, Mode::TalkTime);
     if (!chat || !data) return false;
     CloseEvidence();
@@ -99,7 +99,7 @@ bool GameInterpreter::StartTalkTimeMode() {
 }
 
 bool GameInterpreter::StartFindFriendMode() {
-    ModeMurkleFindFriend* timeline = ffMode.get();
+    TimelineMode* timeline = ffMode.get();
     auto data = modeRecord<DataModeFindFriend>(modeDataNames, Mode::FindFriend);
     if (!timeline || !data) return false;
     CloseEvidence();
@@ -109,7 +109,7 @@ bool GameInterpreter::StartFindFriendMode() {
 }
 
 bool GameInterpreter::StartEvidenceMode() {
-    ModeMurkleEvidence* box = eviMode.get();
+    EvidenceBoxMode* box = eviMode.get();
     auto data = modeRecord<DataModeEvidence>(modeDataNames, Mode::Evidence);
     if (!box || !data) return false;
     ChangePauseMode(1);
@@ -118,7 +118,7 @@ bool GameInterpreter::StartEvidenceMode() {
 }
 
 bool GameInterpreter::StartSearchRoomMode(const std::optional<std::string>& name) {
-    ModeMurkleSearchRoom* room = searchRoomMode.get();
+    RoomSearchMode* room = searchRoomMode.get();
     std::shared_ptr<DataModeSearchRoom> data;
     if (name) {
         data = LoadModeData<DataModeSearchRoom>(*name).value;
@@ -136,9 +136,9 @@ bool GameInterpreter::StartSearchRoomMode(const std::optional<std::string>& name
 
 void GameInterpreter::UpdateOtherMode() {
     if (gameMode == "Select") {
-        if (WindowMurkleSelect* window = selectModeObj.get()) window->CustomUpdate();
+        if (DeductionChoiceWindow* window = selectModeObj.get()) window->CustomUpdate();
     } else if (gameMode == "SearchRoom") {
-        if (ModeMurkleSearchRoom* room = searchRoomMode.get()) room->CustomUpdate();
+        if (RoomSearchMode* room = searchRoomMode.get()) room->CustomUpdate();
     }
 }
 
@@ -211,7 +211,7 @@ void GameInterpreter::sendDecision(int index, const std::string& label, int pena
 }
 
 void GameInterpreter::EndSelectMode(const std::string& label, int penaltyScore) {
-    const WindowMurkleSelect* window = selectModeObj.get();
+    const DeductionChoiceWindow* window = selectModeObj.get();
     sendDecision(window ? window->selectIndex : 0, label, penaltyScore);
 }
 
@@ -291,7 +291,7 @@ eng::Routine GameInterpreter::WaitADVChoiceResult() {
 
 void GameInterpreter::OpenTalkTime() {
     if (!modeDataNames.ttDataName) return;
-    ModeMurkleTalkTime* chat = ttMode.get();
+    ChatMode* chat = ttMode.get();
     auto data = modeRecord<DataModeTalkTime>(modeDataNames, Mode::TalkTime);
     if (!chat || !data) {
         eng::log::error("the chat cannot open");
@@ -303,7 +303,7 @@ void GameInterpreter::OpenTalkTime() {
 
 void GameInterpreter::OpenFindFriend() {
     if (!modeDataNames.ffDataName) return;
-    ModeMurkleFindFriend* timeline = ffMode.get();
+    TimelineMode* timeline = ffMode.get();
     auto data = modeRecord<DataModeFindFriend>(modeDataNames, Mode::FindFriend);
     if (!timeline || !data) {
         eng::log::error("the timeline cannot open");
@@ -334,7 +334,7 @@ void GameInterpreter::CloseFindFriend() { CloseTalkTime(); }
 
 void GameInterpreter::OpenEvidence() {
     if (!modeDataNames.eviDataName) return;
-    ModeMurkleEvidence* box = eviMode.get();
+    EvidenceBoxMode* box = eviMode.get();
     auto data = modeRecord<DataModeEvidence>(modeDataNames, Mode::Evidence);
     if (!box || !data) {
         eng::log::error("the evidence box cannot open");
@@ -350,13 +350,13 @@ void GameInterpreter::OpenEvidence() {
 }
 
 void GameInterpreter::CloseEvidence() {
-    if (ModeMurkleEvidence* box = eviMode.get()) box->ExitMode();
+    if (EvidenceBoxMode* box = eviMode.get()) box->ExitMode();
     ChangePauseMode(-1);
 }
 
 void GameInterpreter::ChangeEvidence(int flag) {
     if (flag == 0) {
-        const ModeMurkleEvidence* box = eviMode.get();
+        const EvidenceBoxMode* box = eviMode.get();
         flag = box && box->object().activeInHierarchy() ? -1 : 1;
     }
     if (flag == -1) {

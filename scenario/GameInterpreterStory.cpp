@@ -14,7 +14,7 @@
 #include "scenario/GameInterpreter.h"
 #include "scenario/ScenarioHooks.h"
 #include "scenario/StoryProgressHooks.h"
-#include "scenario/modes/AchievementManager.h"
+#include "scenario/modes/EpisodeResultHost.h"
 #include "scenario/roles/CharmPointGate.h"
 #include "scenario/roles/StoryMapEntry.h"
 #include "scenario/roles/StoryTicketWindow.h"
@@ -151,7 +151,7 @@ void GameInterpreter::RouteStoryCommand() {
             }))
         .on(StoryCommand::GoEpisodeResult, afterOverlay([](GameInterpreter& i) {
                 i.Dispose();
-                AchievementManager* result = AchievementManager::GetInstance();
+                EpisodeResultHost* result = EpisodeResultHost::GetInstance();
                 if (!result) return i.GoHomeInstead("there is no episode result");
                 result->SetupResult();
             }))

@@ -34,7 +34,7 @@ void GameMessageSearchRoom::EndTalk() {
         i->ChangeAutoMode(-1);
         i->ChangeForwardMode(-1);
     }
-    if (ModeMurkleSearchRoom* room = mode.get()) room->EndMsg();
+    if (RoomSearchMode* room = mode.get()) room->EndMsg();
 }
 
 void GameMessageSearchRoom::remapReferences(const eng::CloneMap& map) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Handle.h"
 #include "scenario/GameMessage.h"
-#include "scenario/modes/ModeMurkleSearchRoom.h"
+#include "scenario/modes/RoomSearchMode.h"
 
 // The room search's message window: the story message window with the
 // speaker's name taken from the room data instead of a speaker code, its
@@ -21,7 +21,7 @@ public:
     // A touch on the window's touch area; cleared at the end of every CustomUpdate.
     bool screenTouchFlag = false;
     // The room search that owns the window; set on the template.
-    eng::Handle<ModeMurkleSearchRoom> mode;
+    eng::Handle<RoomSearchMode> mode;
 
     GameMessageSearchRoom() = default;
     GameMessageSearchRoom(const GameMessageSearchRoom& o) : GameMessage(o), mode(o.mode) {}

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "boot/DownLoad_manager.h"
+#include "boot/video_manager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -10,8 +12,6 @@
 #include "engine/device/Devices.h"
 #include "engine/ui/FrameAnimation.h"
 #include "engine/ui/Text.h"
-#include "boot/DownLoad_manager.h"
-#include "boot/video_manager.h"
 #include "scenario/ADVChoiceManager.h"
 #include "scenario/ADVDatabase.h"
 #include "scenario/ADVManager.h"
@@ -22,8 +22,8 @@
 #include "scenario/GameScreen.h"
 #include "scenario/Particles.h"
 #include "scenario/footer_Game_controller.h"
-#include "scenario/modes/MurkleStartOpen.h"
-#include "scenario/modes/WindowMurkleSelect.h"
+#include "scenario/modes/DeductionChoiceWindow.h"
+#include "scenario/modes/InvestigationSplash.h"
 #include "shell/AudioManager.h"
 
 namespace {
@@ -292,7 +292,7 @@ void GameInterpreter::ChangeModeDataNames(const ModeDataNames& names) {
     if (newChoiceFile) {
         const std::string file = *modeDataNames.LoaderName(ModeDataNames::Mode::Select);
         ModeDataResult<DataModeSelect> loaded = LoadModeData<DataModeSelect>(file);
-        if (WindowMurkleSelect* select = selectModeObj.get(); select && loaded.value)
+        if (DeductionChoiceWindow* select = selectModeObj.get(); select && loaded.value)
             select->SetupStand(loaded.value);
     }
     if (footer_Game_controller* footer = footerController.get()) footer->RefreshModeBtn();
@@ -328,7 +328,7 @@ void GameInterpreter::EndMovie() {
 
 void GameInterpreter::OpenMurkleStart(const std::string& name) {
     StopAutoAndForward();
-    MurkleStartOpen* splash = murkleStartObj.get();
+    InvestigationSplash* splash = murkleStartObj.get();
     if (!splash) {
         eng::log::error("the story page has no investigation-start splash for ", name);
         return;

@@ -97,6 +97,45 @@ public:
     void StartAdsGachaForTicket(DrawCallback callback);
     eng::Routine _StartAdsGachaForTicket(DrawCallback callback);
 
+    // Rewards and spending. The refusable ones call back with null on success
+    // and the refusal text on a refusal; the ad login bonus passes "result"
+    // either way; the home page's ticket draw calls back as the story's does.
+    void ReceiveAdsLoginBonus(TextCallback callback);
+    eng::Routine _ReceiveAdsLoginBonus(TextCallback callback);
+    // One answered question of the mini-game; its gains are then in ServerResCache::StartAppealTime.
+    void StartAppealTime(int staminaRatio, std::string quizType, bool answerCorrect, bool item1Used, bool item2Used,
+                         bool item3Used, TextCallback callback);
+    eng::Routine _StartAppealTime(int staminaRatio, std::string quizType, bool answerCorrect, bool item1Used,
+                                  bool item2Used, bool item3Used, TextCallback callback);
+    void AppealTimeAdsBonus(TextCallback callback);
+    eng::Routine _AppealTimeAdsBonus(TextCallback callback);
+    // The gift box; posted as "GetPresentBox".
+    void GetPresentData(Callback callback);
+    eng::Routine _GetPresentData(Callback callback);
+    void ReceivePresentBox(Callback callback);
+    eng::Routine _ReceivePresentBox(Callback callback);
+    void GetCardList(Callback callback);
+    eng::Routine _GetCardList(Callback callback);
+    // targetFirstRank 1: the list from the top; 0: around the player.
+    void GetCardRanking(int targetFirstRank, Callback callback);
+    eng::Routine _GetCardRanking(int targetFirstRank, Callback callback);
+    void SetMyFile(int fileID, Callback callback);
+    eng::Routine _SetMyFile(int fileID, Callback callback);
+    void GetMissionList(Callback callback);
+    eng::Routine _GetMissionList(Callback callback);
+    void ReceiveMissionReward(int missionID, TextCallback callback);
+    eng::Routine _ReceiveMissionReward(int missionID, TextCallback callback);
+    void BuyFreeStaminaFullRecover(TextCallback callback);
+    eng::Routine _BuyFreeStaminaFullRecover(TextCallback callback);
+    void GetShopList(Callback callback);
+    eng::Routine _GetShopList(Callback callback);
+    void BuyShopItem(int shopID, TextCallback callback);
+    eng::Routine _BuyShopItem(int shopID, TextCallback callback);
+    void StartAdsGachaForAdditionalTicket(DrawCallback callback);
+    eng::Routine _StartAdsGachaForAdditionalTicket(DrawCallback callback);
+    void RedeemPresentCode(std::string presentCode, TextCallback callback);
+    eng::Routine _RedeemPresentCode(std::string presentCode, TextCallback callback);
+
     // Any operation from its definition: args are the operation's own keys in order.
     void Start(std::shared_ptr<const server_op::OperationSpec> spec, ServerParams args, OperationCallback callback);
     static eng::Routine Run(std::shared_ptr<const server_op::OperationSpec> spec, ServerParams args,

@@ -51,22 +51,13 @@ private:
 fake_player* fake_player::instanse() { return eng::existingSingleton<fake_player>(); }
 
 void fake_player::onEnable() {
-    if (instanse()) return;
-    engine().setManager(this);
+    if (!m_placement.claim(*this)) return;
     engine().service<PlayerClocks>();
     StepClock::of(engine());
-    // A top-level object can move to the persistent holder at once; one
-    // further down waits for start(), so its parent's enabling pass is not
-    // disturbed by a child leaving it.
-    if (!object().parent())
-        object().dontDestroyOnLoad();
-    else
-        m_needsPersisting = true;
 }
 
 void fake_player::start() {
-    if (m_needsPersisting && instanse() == this) object().dontDestroyOnLoad();
-    m_needsPersisting = false;
+    m_placement.settle(*this);
 }
 
 int fake_player::coin() {

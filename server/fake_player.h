@@ -96,5 +96,5 @@ private:
     // When the free tickets (stamina) will be full again.
     eng::LocalTime EndrevcoverTime;
     eng::LocalTime EndHeartRevcoverTime;
-    bool m_needsPersisting = false;
+    eng::ManagerPlacement m_placement;
 };

@@ -9,13 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/net/HttpClient.h"
 #include "engine/util/Json.h"
 #include "server/DeEncode.h"
-#include "shell/SceneBase.h"
-#include "shell/SceneChange.h"
-#include "shell/loading_manager.h"
-#include "shell/popUP_manager.h"
+#include "shell/ClientDataFiles.h"
 
 namespace {
 
@@ -43,8 +39,6 @@ std::optional<std::vector<TC_data>> readTable(std::string_view cipherText, std::
     return table;
 }
 
-void backToTitle(eng::Object*) { SceneChange::LoadScene(SceneBase::kTitleScene); }
-
 }  // namespace
 
 TC_manager* TC_manager::GetInstance() { return eng::singleton<TC_manager>(kObjectName); }
@@ -52,18 +46,16 @@ TC_manager* TC_manager::GetInstance() { return eng::singleton<TC_manager>(kObjec
 eng::Routine TC_manager::updateClient_data() { return loadTable(); }
 
 eng::Routine TC_manager::loadTable() {
-    eng::Engine& engine = eng::Engine::current();
-    const auto path = engine.dataDir() / "data" / "clientData" / kFileName;
-    const std::shared_ptr<eng::HttpRequest> read = engine.service<eng::HttpClient>().get(eng::HttpClient::fileUrl(path));
-    auto reading = [read] { return !read->done(); };
-    co_await eng::waitWhile(reading);
+    auto read = std::make_shared<client_data::FileText>();
+    eng::Routine reading = client_data::readFile(client_data::folder() / kFileName, read);
+    co_await reading;
 
     std::string why;
     std::optional<std::vector<TC_data>> table;
-    if (!read->error().empty())
-        why = read->error();
+    if (!read->error.empty())
+        why = read->error;
     else
-        table = readTable(read->text(), why);
+        table = readTable(read->text, why);
     if (table) {
         GetInstance()->TC_datas = std::move(table);
         co_return;
@@ -71,14 +63,8 @@ eng::Routine TC_manager::loadTable() {
 
     eng::log::error("client text table: ", why);
     eng::log::warn("TC data load fail!");
-    if (loading_manager* loading = loading_manager::instance()) loading->DoneLoading();
-    // Refused only while the kept maintenance notice is up, whose OK goes to
-    // the title scene as this one's does.
-    if (popUP_manager* dialogs = popUP_manager::GetInstance())
-        (void)dialogs->show_small_popUp_super(kFailText, popUP_setting::buttonType::onlyOK, &backToTitle, false);
-    // The scene change to the title takes the caller away with this routine.
-    auto forever = [] { return true; };
-    co_await eng::waitWhile(forever);
+    eng::Routine failing = client_data::failToTitle();
+    co_await failing;
 }
 
 std::string TC_manager::GetTC_value(const std::string& key) const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "shell/ClientDataFiles.h"
 
 // One entry of the client text table.
 struct TC_data {
@@ -32,7 +33,7 @@ public:
 
     static constexpr const char* kObjectName = "TC_manager";
     static constexpr const char* kFileName = "clientTC.json";
-    static constexpr const char* kFailText = "伺服器資料有更動\n\n即將返回Title 頁面";
+    static constexpr const char* kFailText = client_data::kFailText;
 
     TC_manager() = default;
     TC_manager(const TC_manager& o) : eng::Component(o), TC_datas(o.TC_datas) {}

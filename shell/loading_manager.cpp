@@ -18,20 +18,11 @@ loading_manager* loading_manager::GetInstance() {
 }
 
 void loading_manager::onEnable() {
-    if (instance()) return;
-    engine().setManager(this);
-    // A top-level object can move to the persistent holder at once; one
-    // further down waits for start(), so that its parent's enabling pass is
-    // not disturbed by a child leaving it.
-    if (!object().parent())
-        object().dontDestroyOnLoad();
-    else
-        m_needsPersisting = true;
+    if (!m_placement.claim(*this)) return;
 }
 
 void loading_manager::start() {
-    if (m_needsPersisting && instance() == this) object().dontDestroyOnLoad();
-    m_needsPersisting = false;
+    m_placement.settle(*this);
     // The overlay placed beside a first-scene manager has to outlive that scene.
     persistOverlay();
 }

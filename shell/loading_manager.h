@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
@@ -62,7 +63,7 @@ private:
     eng::Routine hideWhenDone();
 
     eng::RoutineHandle m_hide;
-    bool m_needsPersisting = false;
+    eng::ManagerPlacement m_placement;
 };
 
 // Holds the loading overlay up for as long as it lives: a routine that keeps

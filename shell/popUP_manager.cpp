@@ -70,23 +70,14 @@ popUP_manager* popUP_manager::GetInstance() {
 }
 
 void popUP_manager::onEnable() {
-    if (instance()) return;
     // A placed service becomes the one; its layers and dialogs are used as they are.
-    engine().setManager(this);
+    if (!m_placement.claim(*this)) return;
     isPOPing = false;
     SuperIsKeep = false;
-    // A top-level object can move to the persistent holder at once; one
-    // further down waits for start(), so its parent's enabling pass is not
-    // disturbed by a child leaving it.
-    if (!object().parent())
-        object().dontDestroyOnLoad();
-    else
-        m_needsPersisting = true;
 }
 
 void popUP_manager::start() {
-    if (m_needsPersisting && instance() == this) object().dontDestroyOnLoad();
-    m_needsPersisting = false;
+    m_placement.settle(*this);
 }
 
 void popUP_manager::makeLayers() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -222,5 +223,5 @@ private:
     WindowPopupBase* registeredWindow(const std::string& name);
     void openWebPage(popUpType type, const std::string& url, const std::string& value);
 
-    bool m_needsPersisting = false;
+    eng::ManagerPlacement m_placement;
 };

@@ -202,6 +202,35 @@ T* singleton(const char* objectName) {
     return t;
 }
 
+// How a persistent single-instance manager takes its place: claim() in its
+// onEnable registers it when no other is registered; a top-level object then
+// moves to the persistent holder at once, one placed further down at its
+// start() (settle()), so that its parent's enabling pass is not disturbed by
+// a child leaving it.
+class ManagerPlacement {
+public:
+    // True when the manager became the registered one.
+    template <class T>
+    bool claim(T& manager) {
+        Engine& e = manager.engine();
+        if (e.template manager<T>()) return false;
+        e.setManager(&manager);
+        if (!manager.object().parent())
+            manager.object().dontDestroyOnLoad();
+        else
+            m_deferred = true;
+        return true;
+    }
+    template <class T>
+    void settle(T& manager) {
+        if (m_deferred && manager.engine().template manager<T>() == &manager) manager.object().dontDestroyOnLoad();
+        m_deferred = false;
+    }
+
+private:
+    bool m_deferred = false;
+};
+
 // The registered instance or nullptr; never makes one.
 template <class T>
 T* existingSingleton() {

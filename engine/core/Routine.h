@@ -36,7 +36,11 @@ public:
         return h;
     }
 
-    // co_await on a Routine: run it nested, resume when it ends.
+    // co_await on a Routine: run it nested, resume when it ends. Await only
+    // routines of the same owner (or free routines that take handles): a
+    // member routine of another object, once it suspends, belongs to this
+    // routine's owner and outlives its own object, whose `this` it still
+    // uses. Start such a routine on its own object and waitFor its handle.
     bool await_ready() const noexcept { return !m_h || m_h.done(); }
     std::coroutine_handle<> await_suspend(CoHandle parent) noexcept;
     void await_resume() const noexcept {}

@@ -28,7 +28,23 @@ double durationOf(const nlohmann::json& doc) {
     return VectorAnimationPlayer::kDefaultDuration;
 }
 
+// The loaders that loads naming none fall back on, one set per engine.
+struct DefaultLoaders final : EngineService {
+    explicit DefaultLoaders(Engine&) {}
+    VectorAnimationPlayer::DataLoader data;
+    VectorAnimationPlayer::TextureLoader texture;
+    VectorAnimationPlayer::TextureUnloader unload;
+};
+
 }  // namespace
+
+void VectorAnimationPlayer::setDefaultLoaders(Engine& engine, DataLoader data, TextureLoader texture,
+                                              TextureUnloader unload) {
+    DefaultLoaders& d = engine.service<DefaultLoaders>();
+    d.data = std::move(data);
+    d.texture = std::move(texture);
+    d.unload = std::move(unload);
+}
 
 VectorAnimationPlayer::VectorAnimationPlayer(const VectorAnimationPlayer& other)
     : Component(other),
@@ -40,12 +56,49 @@ VectorAnimationPlayer::VectorAnimationPlayer(const VectorAnimationPlayer& other)
       m_playing(other.m_playing),
       m_loop(other.m_loop),
       m_elapsed(other.m_elapsed),
-      m_playFrame(other.m_playFrame) {}
+      m_playFrame(other.m_playFrame) {
+    // The settings without their loaders: callbacks are not copied.
+    m_settings.texturePrefix = other.m_settings.texturePrefix;
+    m_settings.fontPrefix = other.m_settings.fontPrefix;
+    m_settings.depthOffset = other.m_settings.depthOffset;
+    m_settings.depthStep = other.m_settings.depthStep;
+    m_settings.renderQueueOffset = other.m_settings.renderQueueOffset;
+    m_settings.autoUpdate = other.m_settings.autoUpdate;
+    m_settings.useAdditionalColor = other.m_settings.useAdditionalColor;
+    m_settings.shader = other.m_settings.shader;
+    m_uiRendering = other.m_uiRendering;
+    m_fittedHeight = other.m_fittedHeight;
+}
 
 void VectorAnimationPlayer::setLoaders(DataLoader data, TextureLoader texture) {
     m_dataLoader = std::move(data);
     m_textureLoader = std::move(texture);
 }
+
+bool VectorAnimationPlayer::load(const std::string& path, const LoadSettings& settings) {
+    const DefaultLoaders* defaults = engine().findService<DefaultLoaders>();
+    unloadTextures();
+    m_settings = settings;
+    if (!m_settings.data && defaults) m_settings.data = defaults->data;
+    if (!m_settings.texture && defaults) m_settings.texture = defaults->texture;
+    if (!m_settings.unloadTexture && defaults) m_settings.unloadTexture = defaults->unload;
+    m_dataLoader = m_settings.data;
+    TextureLoader texture = m_settings.texture;
+    const std::string prefix = m_settings.texturePrefix;
+    m_textureLoader = texture ? TextureLoader([texture, prefix](const std::string& n) { return texture(prefix + n); })
+                              : TextureLoader();
+    return load(path);
+}
+
+void VectorAnimationPlayer::unloadTextures() {
+    if (m_settings.unloadTexture)
+        for (const TexturePtr& t : m_textures) m_settings.unloadTexture(t);
+    m_textures.clear();
+}
+
+void VectorAnimationPlayer::onDestroy() { unloadTextures(); }
+
+void VectorAnimationPlayer::restart() { play(m_clip.empty() ? m_name : m_clip, m_loop); }
 
 bool VectorAnimationPlayer::load(const std::string& name) {
     m_name = name;
@@ -98,7 +151,7 @@ void VectorAnimationPlayer::complete() {
 
 void VectorAnimationPlayer::update() {
     // The frame that started the clip does not count towards it.
-    if (!m_playing || engine().time().frameCount == m_playFrame) return;
+    if (!m_playing || !m_settings.autoUpdate || engine().time().frameCount == m_playFrame) return;
     m_elapsed += engine().time().deltaTime;
     if (m_elapsed + kTimeTolerance < m_duration) return;
     if (m_loop) {

@@ -12,32 +12,20 @@
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "server/ServerResCache.h"
-#include "shell/CoroutineQueue.h"
 #include "tests/shell/DialogFixture.h"
 
 using namespace dialog_test;
 
 namespace {
 
-// A routine owner for the queue.
-class QueueOwner final : public eng::Component {
-public:
-    ENG_COMPONENT(QueueOwner)
-};
-
 // The dialogs with the economy's content on them, and a queue worker.
-struct QueueStage : DialogStage {
-    QueueStage() { registerEconomyTemplates(engine().service<eng::Templates>()); }
-    QueueOwner* owner = Object::create("home")->addComponent<QueueOwner>();
-    CoroutineQueue worker{*owner};
-    Calls calls;
-
-    popUP_manager::popQueueObject entry(Kind kind, std::function<void()> action = {}) { return {kind, action}; }
+struct EconomyStage : QueueStage {
+    EconomyStage() { registerEconomyTemplates(engine().service<eng::Templates>()); }
 };
 
 TEST(DialogQueue, TheAdLoginBonusEntryEndsWhenDeclinedOrWhenTheCalendarIsDismissed) {
     {
-        QueueStage s;
+        EconomyStage s;
         s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
                                     s.worker);
         s.worker.StartLoop();
@@ -49,7 +37,7 @@ TEST(DialogQueue, TheAdLoginBonusEntryEndsWhenDeclinedOrWhenTheCalendarIsDismiss
     }
     {
         // Closing the question declines it too, so the queue never hangs on it.
-        QueueStage s;
+        EconomyStage s;
         s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
                                     s.worker);
         s.worker.StartLoop();
@@ -58,7 +46,7 @@ TEST(DialogQueue, TheAdLoginBonusEntryEndsWhenDeclinedOrWhenTheCalendarIsDismiss
         EXPECT_EQ(s.calls.ran, (std::vector<std::string>{"next"}));
     }
     {
-        QueueStage s;
+        EconomyStage s;
         auto user = std::make_shared<ResGetUserData>();
         user->adsLoginBonusCount = 3;
         ServerResCache::UserData() = user;
@@ -91,7 +79,7 @@ TEST(DialogQueue, TheAdLoginBonusEntryEndsWhenDeclinedOrWhenTheCalendarIsDismiss
 }
 
 TEST(DialogQueue, ACalendarDayOffTheRowIsLoggedAndGetsNoStamp) {
-    QueueStage s;
+    EconomyStage s;
     s.service().show_loginADS_popUp(12, true, {});
     auto* ads = s.dialog(Kind::loginBonus_ADS_popup)->getComponent<loginBonus_ADS>();
     EXPECT_TRUE(s.log.contains("day 12 is not on the calendar of 7 days"));
@@ -135,7 +123,7 @@ TEST(DialogQueue, TheNextEntryRunsAfterEachWayOutOfAnAdLoginBonusEntry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QueueStage s;
+        EconomyStage s;
         if (c.templates) c.templates(s.engine().service<eng::Templates>());
         s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
                                     s.worker);
@@ -150,7 +138,7 @@ TEST(DialogQueue, TheNextEntryRunsAfterEachWayOutOfAnAdLoginBonusEntry) {
 }
 
 TEST(DialogQueue, AnAdLoginBonusEntryEndedWithItsOwnerLeavesTheQuestionWorking) {
-    QueueStage s;
+    EconomyStage s;
     s.service().showpopup_queue({s.entry(Kind::loginBonus_ADSASK_popup), s.entry(Kind::other, s.calls.action("next"))},
                                 s.worker);
     s.worker.StartLoop();
@@ -167,7 +155,7 @@ TEST(DialogQueue, AnAdLoginBonusEntryEndedWithItsOwnerLeavesTheQuestionWorking) 
 }
 
 TEST(EconomyDialogs, TheContentComponentsSitOnTheirDialogs) {
-    QueueStage s;
+    EconomyStage s;
     s.service().showpopup_queue({s.entry(Kind::loginBonusNowDay_popUp)}, s.worker);
     s.worker.StartLoop();
     ASSERT_TRUE(s.shown(Kind::loginBonusNowDay_popUp));
@@ -176,7 +164,7 @@ TEST(EconomyDialogs, TheContentComponentsSitOnTheirDialogs) {
 }
 
 TEST(EconomyDialogs, TheHuntWindowClosesOnlyWhileShown) {
-    QueueStage s;
+    EconomyStage s;
     auto* hunt = s.service().LoadPopupByName<WindowPopupHunt>(WindowPopupHunt::kTemplate);
     ASSERT_TRUE(hunt);
     hunt->Show();

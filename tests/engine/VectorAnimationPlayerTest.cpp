@@ -143,3 +143,72 @@ TEST(VectorAnimationPlayer, CloneKeepsTheAnimationButNotTheCallbacks) {
     EXPECT_EQ(originalCompletions, 0) << "the copy must not call the original's listener";
     EXPECT_FALSE(b->isPlaying());
 }
+
+// Loads that name no loaders use the engine's defaults; texture names get
+// the load's prefix; the unloader sees every texture when the player goes.
+TEST(VectorAnimationPlayer, LoadSettingsFallBackOnTheDefaultLoadersAndPrefixTextures) {
+    Harness h;
+    Lines asked, unloaded;
+    VectorAnimationPlayer::setDefaultLoaders(
+        h.engine(),
+        [&](const std::string& n) {
+            asked.push_back("data " + n);
+            return std::optional(bytes(R"({"duration": 1, "textures": ["a", "b"]})"));
+        },
+        [&](const std::string& n) {
+            asked.push_back("texture " + n);
+            return std::make_shared<Texture>(2, 2, n);
+        },
+        [&](const TexturePtr& t) { unloaded.push_back(t->name); });
+    Object* o = Object::create("stage");
+    auto* a = o->addComponent<VectorAnimationPlayer>();
+    VectorAnimationPlayer::LoadSettings settings;
+    settings.texturePrefix = "he1ax.swf/";
+    settings.depthStep = 0.5f;
+    EXPECT_TRUE(a->load("he1ax.swf/he1ax", settings));
+    EXPECT_EQ(asked, (Lines{"data he1ax.swf/he1ax", "texture he1ax.swf/a", "texture he1ax.swf/b"}));
+    EXPECT_EQ(a->textures().size(), 2u);
+    EXPECT_FLOAT_EQ(a->loadSettings().depthStep, 0.5f);
+
+    // The load's own loaders win over the defaults.
+    asked.clear();
+    settings.data = [&](const std::string&) {
+        asked.push_back("own data");
+        return std::optional(bytes("{}"));
+    };
+    EXPECT_TRUE(a->load("other", settings));
+    EXPECT_EQ(asked, Lines{"own data"});
+    EXPECT_EQ(unloaded, (Lines{"he1ax.swf/a", "he1ax.swf/b"})) << "a new load lets the old textures go";
+
+    unloaded.clear();
+    a->load("he1ax.swf/he1ax", VectorAnimationPlayer::LoadSettings{.texturePrefix = "p/"});
+    o->destroy();
+    h.step();
+    EXPECT_EQ(unloaded, (Lines{"p/a", "p/b"}));
+}
+
+TEST(VectorAnimationPlayer, WithoutAutomaticUpdateTimeStandsStillAndRestartBeginsAgain) {
+    Harness h(0.25);
+    auto* a = Object::create("stage")->addComponent<VectorAnimationPlayer>();
+    int completions = 0;
+    a->setOnComplete([&](const std::string&) { ++completions; });
+    VectorAnimationPlayer::LoadSettings still;
+    still.autoUpdate = false;
+    still.data = [](const std::string&) { return std::optional(bytes(R"({"duration": 1})")); };
+    a->load("x", still);
+    a->play("x", false);
+    h.step(8);
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(a->isPlaying());
+
+    VectorAnimationPlayer::LoadSettings running = still;
+    running.autoUpdate = true;
+    a->load("x", running);
+    a->play("x", false);
+    h.step(3);
+    a->restart();
+    h.step(3);
+    EXPECT_EQ(completions, 0) << "the restart began the second again";
+    h.step(1);
+    EXPECT_EQ(completions, 1);
+}

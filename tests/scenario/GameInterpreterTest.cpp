@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "boot/LWFPlayerADV.h"
 #include "engine/core/Roles.h"
 #include "scenario/roles/LoveGauge.h"
 #include "tests/scenario/StoryPageFixture.h"
@@ -559,4 +560,24 @@ TEST(GameInterpreter, TheDebugHookTogglesSkipOnEitherControlKey) {
         input.releaseKey(key);
         s.step();
     }
+}
+
+// A chapter's animated stands and overlays play through the story's
+// vector-animation player, loaded from the chapter's series.
+TEST(GameInterpreter, AnimatedStandsAndOverlaysPlayThroughTheStoryPlayer) {
+    OneChapter s(Json::array({{{"Stand", "chara_a.swf"}, {"Acc1", "murkle_opn.swf"}, {"StartTalk", "[1]一"}}}));
+    s.start(kChapter);
+    s.step();
+    ASSERT_TRUE(s.ev->stand.count("chara_a.swf"));
+    const auto* stand = s.ev->stand["chara_a.swf"]->getComponent<LWFPlayerADV>();
+    ASSERT_TRUE(stand);
+    EXPECT_EQ(stand->path, "chara_a");
+    EXPECT_EQ(stand->seriesID, 100);
+    EXPECT_EQ(stand->object().localScale(), eng::Vec3(108, 108, 1));
+    ASSERT_TRUE(s.ev->acc1.count("murkle_opn.swf"));
+    const auto* overlay = s.ev->acc1["murkle_opn.swf"]->getComponent<LWFPlayerADV>();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->path, "Effect/murkle_opn");
+    EXPECT_EQ(overlay->object().localScale(), eng::Vec3(122, 122, 1));
+    EXPECT_TRUE(s.log.contains("vector animation data Effect/murkle_opn of series 100 is missing"));
 }

@@ -9,21 +9,21 @@
 #include "engine/core/Object.h"
 #include "scenario/ModeData.h"
 #include "scenario/ScenarioData.h"
-#include "scenario/modes/AchievementManager.h"
+#include "scenario/modes/ChatMode.h"
+#include "scenario/modes/CulpritSelectionMode.h"
 #include "scenario/modes/DataModeCharaSelect.h"
 #include "scenario/modes/DataModeEvidence.h"
 #include "scenario/modes/DataModeFindFriend.h"
 #include "scenario/modes/DataModeSearchRoom.h"
 #include "scenario/modes/DataModeSelect.h"
 #include "scenario/modes/DataModeTalkTime.h"
-#include "scenario/modes/ModeCharaSelect.h"
-#include "scenario/modes/ModeMurkleEvidence.h"
-#include "scenario/modes/ModeMurkleFindFriend.h"
-#include "scenario/modes/ModeMurkleSearchRoom.h"
-#include "scenario/modes/ModeMurkleTalkTime.h"
-#include "scenario/modes/MurkleStartOpen.h"
-#include "scenario/modes/WindowMurkleSelect.h"
-#include "scenario/modes/note_manager.h"
+#include "scenario/modes/DeductionChoiceWindow.h"
+#include "scenario/modes/EpisodeResultHost.h"
+#include "scenario/modes/EvidenceBoxMode.h"
+#include "scenario/modes/InvestigationSplash.h"
+#include "scenario/modes/MemoService.h"
+#include "scenario/modes/RoomSearchMode.h"
+#include "scenario/modes/TimelineMode.h"
 #include "tests/scenario/ScenarioFixture.h"
 #include "tests/support/Harness.h"
 
@@ -40,7 +40,7 @@ struct CallLog {
     std::vector<std::string> calls;
 };
 
-class ScriptedSelect final : public WindowMurkleSelect {
+class ScriptedSelect final : public DeductionChoiceWindow {
 public:
     ENG_COMPONENT(ScriptedSelect)
     CallLog* log = nullptr;
@@ -54,7 +54,7 @@ public:
     void Dispose() override { log->calls.push_back("Dispose"); }
 };
 
-class ScriptedTalkTime final : public ModeMurkleTalkTime {
+class ScriptedTalkTime final : public ChatMode {
 public:
     ENG_COMPONENT(ScriptedTalkTime)
     CallLog* log = nullptr;
@@ -65,13 +65,13 @@ public:
     void CustomUpdate() override {}
 };
 
-class ScriptedResult final : public AchievementManager {
+class ScriptedResult final : public EpisodeResultHost {
 public:
     ENG_COMPONENT(ScriptedResult)
     void SetupResult() override {}
 };
 
-class ScriptedMemoView final : public note_Controller {
+class ScriptedMemoView final : public MemoView {
 public:
     ENG_COMPONENT(ScriptedMemoView)
     std::function<void()> closeCB;
@@ -81,7 +81,7 @@ public:
     }
 };
 
-class ScriptedMemo final : public note_manager {
+class ScriptedMemo final : public MemoService {
 public:
     ENG_COMPONENT(ScriptedMemo)
     eng::Handle<ScriptedMemoView> view;
@@ -90,41 +90,41 @@ public:
         view->closeCB = std::move(closeCB);
         view->object().setActive(true);
     }
-    note_Controller* note() const override { return view.get(); }
+    MemoView* note() const override { return view.get(); }
 };
 
 }  // namespace
 
 TEST(ModeServices, TheResultHostIsMadeOnceAndAgainAfterItDestroyedItself) {
     Harness h;
-    EXPECT_EQ(AchievementManager::GetInstance(), nullptr) << "no maker installed";
+    EXPECT_EQ(EpisodeResultHost::GetInstance(), nullptr) << "no maker installed";
     int made = 0;
-    AchievementManager::SetMaker([&made]() -> AchievementManager* {
+    EpisodeResultHost::SetMaker([&made]() -> EpisodeResultHost* {
         ++made;
-        return eng::Object::create("AchievementManager")->addComponent<ScriptedResult>();
+        return eng::Object::create("EpisodeResultHost")->addComponent<ScriptedResult>();
     });
-    AchievementManager* first = AchievementManager::GetInstance();
+    EpisodeResultHost* first = EpisodeResultHost::GetInstance();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(AchievementManager::GetInstance(), first);
+    EXPECT_EQ(EpisodeResultHost::GetInstance(), first);
     EXPECT_EQ(made, 1);
     first->object().destroy();
     h.step(1);
-    AchievementManager* second = AchievementManager::GetInstance();
+    EpisodeResultHost* second = EpisodeResultHost::GetInstance();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(made, 2);
 
     Harness fresh;
-    EXPECT_EQ(AchievementManager::GetInstance(), nullptr) << "a new engine has neither maker nor host";
+    EXPECT_EQ(EpisodeResultHost::GetInstance(), nullptr) << "a new engine has neither maker nor host";
 }
 
 TEST(ModeServices, TheMemoHostsViewClosesWithItsCallback) {
     Harness h;
-    note_manager::SetMaker([]() -> note_manager* {
-        auto* o = eng::Object::create("note_manager");
+    MemoService::SetMaker([]() -> MemoService* {
+        auto* o = eng::Object::create("MemoService");
         o->dontDestroyOnLoad();
         return o->addComponent<ScriptedMemo>();
     });
-    note_manager* memo = note_manager::GetInstance();
+    MemoService* memo = MemoService::GetInstance();
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(memo->note(), nullptr) << "no view before the first memo";
     eng::Object* layer = eng::Object::create("memoLayer");
@@ -153,14 +153,14 @@ TEST(ModeServices, AChaptersChoiceFileReachesTheWindowThroughTheLoader) {
     fromBlock.ttDataName = "ep1.chat";
     names.CopyPresentFrom(fromBlock);
 
-    eng::Handle<WindowMurkleSelect> select(window);
+    eng::Handle<DeductionChoiceWindow> select(window);
     const std::string selectName = *names.LoaderName(ModeDataNames::Mode::Select);
     auto loaded = LoadModeData<DataModeSelect>(selectName);
     ASSERT_TRUE(loaded.value);
     select->Setup(loaded.value, selectName);
     select->CustomUpdate();
 
-    eng::Handle<ModeMurkleTalkTime> chatMode(talk);
+    eng::Handle<ChatMode> chatMode(talk);
     const std::string chatName = *names.LoaderName(ModeDataNames::Mode::TalkTime);
     auto chatData = LoadModeData<DataModeTalkTime>(chatName);
     ASSERT_TRUE(chatData.value);

@@ -36,7 +36,7 @@ protected:
 };
 
 // A room search that counts the messages it was told were closed.
-class CountingRoom final : public ModeMurkleSearchRoom {
+class CountingRoom final : public RoomSearchMode {
 public:
     ENG_COMPONENT(CountingRoom)
     int ended = 0;

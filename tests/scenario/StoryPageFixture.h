@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "boot/templates/VideoTemplates.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -19,7 +20,6 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "engine/device/FakeVibration.h"
-#include "boot/templates/VideoTemplates.h"
 #include "engine/device/FakeVideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -38,19 +38,17 @@
 #include "scenario/ScenarioHooks.h"
 #include "scenario/StoryProgressHooks.h"
 #include "scenario/footer_Game_controller.h"
-#include "scenario/modes/ModeCharaSelect.h"
-#include "scenario/modes/ModeMurkleEvidence.h"
-#include "scenario/modes/ModeMurkleFindFriend.h"
-#include "scenario/modes/ModeMurkleSearchRoom.h"
-#include "scenario/modes/ModeMurkleTalkTime.h"
-#include "scenario/modes/MurkleStartOpen.h"
-#include "scenario/modes/WindowMurkleSelect.h"
-#include "scenario/modes/AchievementManager.h"
+#include "scenario/modes/ChatMode.h"
+#include "scenario/modes/CulpritSelectionMode.h"
+#include "scenario/modes/DeductionChoiceWindow.h"
+#include "scenario/modes/EpisodeResultHost.h"
+#include "scenario/modes/EvidenceBoxMode.h"
+#include "scenario/modes/InvestigationSplash.h"
+#include "scenario/modes/RoomSearchMode.h"
+#include "scenario/modes/TimelineMode.h"
 #include "scenario/roles/CharmPointGate.h"
 #include "scenario/roles/StoryMapEntry.h"
 #include "scenario/roles/StoryTicketWindow.h"
-#include "shell/roles/CardCollectionPage.h"
-#include "shell/roles/LoveStoryPage.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "server/ServerResCache.h"
 #include "server/fake_player.h"
@@ -59,6 +57,8 @@
 #include "shell/PageManager.h"
 #include "shell/popUP_manager.h"
 #include "shell/popUP_setting.h"
+#include "shell/roles/CardCollectionPage.h"
+#include "shell/roles/LoveStoryPage.h"
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
@@ -88,7 +88,7 @@ struct Recording : Base {
     }
 };
 
-struct FakeSelect final : Recording<WindowMurkleSelect> {
+struct FakeSelect final : Recording<DeductionChoiceWindow> {
     ENG_COMPONENT(FakeSelect)
     void Setup(std::shared_ptr<DataModeSelect> data, std::string name) override {
         note("Select.Setup " + name + " " + data->title);
@@ -100,7 +100,7 @@ struct FakeSelect final : Recording<WindowMurkleSelect> {
     int updates = 0;
 };
 
-struct FakeCharaSelect final : Recording<ModeCharaSelect> {
+struct FakeCharaSelect final : Recording<CulpritSelectionMode> {
     ENG_COMPONENT(FakeCharaSelect)
     void Setup(std::shared_ptr<DataModeCharaSelect>, std::string dataName) override {
         note("CharaSelect.Setup " + dataName);
@@ -109,7 +109,7 @@ struct FakeCharaSelect final : Recording<ModeCharaSelect> {
     void Dispose() override { object().setActive(false); }
 };
 
-struct FakeEvidence final : Recording<ModeMurkleEvidence> {
+struct FakeEvidence final : Recording<EvidenceBoxMode> {
     ENG_COMPONENT(FakeEvidence)
     void Setup(std::shared_ptr<DataModeEvidence> data, std::string name, ModeView view) override {
         note(std::string("Evidence.Setup ") + name + (view == ModeView::Play ? " play " : " review ") + data->title);
@@ -120,7 +120,7 @@ struct FakeEvidence final : Recording<ModeMurkleEvidence> {
     int updates = 0;
 };
 
-struct FakeChat final : Recording<ModeMurkleTalkTime> {
+struct FakeChat final : Recording<ChatMode> {
     ENG_COMPONENT(FakeChat)
     void Setup(std::shared_ptr<DataModeTalkTime>, std::string dataName, ModeView view) override {
         note(std::string("TalkTime.Setup ") + dataName + (view == ModeView::Play ? " play" : " review"));
@@ -130,7 +130,7 @@ struct FakeChat final : Recording<ModeMurkleTalkTime> {
     int updates = 0;
 };
 
-struct FakeTimeline final : Recording<ModeMurkleFindFriend> {
+struct FakeTimeline final : Recording<TimelineMode> {
     ENG_COMPONENT(FakeTimeline)
     void Setup(std::shared_ptr<DataModeFindFriend>, std::string dataName, ModeView view) override {
         note(std::string("FindFriend.Setup ") + dataName + (view == ModeView::Play ? " play" : " review"));
@@ -140,7 +140,7 @@ struct FakeTimeline final : Recording<ModeMurkleFindFriend> {
     int updates = 0;
 };
 
-struct FakeRoom final : Recording<ModeMurkleSearchRoom> {
+struct FakeRoom final : Recording<RoomSearchMode> {
     ENG_COMPONENT(FakeRoom)
     void Setup(std::shared_ptr<DataModeSearchRoom> data) override { note("SearchRoom.Setup " + data->roomName); }
     void CustomUpdate() override { ++updates; }
@@ -148,7 +148,7 @@ struct FakeRoom final : Recording<ModeMurkleSearchRoom> {
     int updates = 0;
 };
 
-struct FakeSplash final : Recording<MurkleStartOpen> {
+struct FakeSplash final : Recording<InvestigationSplash> {
     ENG_COMPONENT(FakeSplash)
     eng::Handle<GameInterpreter> interpreter;
     void Open(std::string name) override {
@@ -215,7 +215,7 @@ struct FakeZukan final : CardCollectionPage {
 
 // The episode result host: it records its opening, and a test may give it
 // the ending choice's part (onSetup).
-struct FakeResultHost final : AchievementManager {
+struct FakeResultHost final : EpisodeResultHost {
     ENG_COMPONENT(FakeResultHost)
     std::shared_ptr<testing_support::CallLog> log;
     std::function<void()> onSetup;
@@ -382,8 +382,8 @@ struct StoryStage {
         eng::installRole<LoveStoryPage>(engine(), std::function<LoveStoryPage*()>([loveHandle] { return loveHandle.get(); }));
         eng::installRole<CardCollectionPage>(engine(),
                                              std::function<CardCollectionPage*()>([zukanHandle] { return zukanHandle.get(); }));
-        AchievementManager::SetMaker([this, log]() -> AchievementManager* {
-            Object* o = Object::create("AchievementManager");
+        EpisodeResultHost::SetMaker([this, log]() -> EpisodeResultHost* {
+            Object* o = Object::create("EpisodeResultHost");
             FakeResultHost* host = o->addComponent<FakeResultHost>();
             host->log = log;
             resultHost = host;

@@ -91,9 +91,9 @@ class ServerWorld {
 public:
     static constexpr double kFrame = 0.001;
 
-    ServerWorld() : harness(kFrame) {
+    // The stand-in runs with these options, on a manual clock and a fixed seed.
+    explicit ServerWorld(standin::StandinServer::Options options = {}) : harness(kFrame) {
         clock = std::make_shared<standin::ManualStandinClock>();
-        standin::StandinServer::Options options;
         options.clock = clock;
         options.seed = 7;
         options.tcpNoDelay = true;

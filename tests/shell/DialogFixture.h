@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "shell/AndroidBackManager.h"
+#include "shell/CoroutineQueue.h"
 #include "shell/DialogServiceWiring.h"
 #include "shell/WindowPopupBase.h"
 #include "shell/popUP_manager.h"
@@ -130,6 +131,21 @@ struct DialogStage {
                 out.push_back(e.clip);
         return out;
     }
+};
+
+// A routine owner for the pop-up queue.
+class QueueOwner final : public eng::Component {
+public:
+    ENG_COMPONENT(QueueOwner)
+};
+
+// The dialogs and a queue worker on an object of the scene.
+struct QueueStage : DialogStage {
+    QueueOwner* owner = Object::create("home")->addComponent<QueueOwner>();
+    CoroutineQueue worker{*owner};
+    Calls calls;
+
+    popUP_manager::popQueueObject entry(Kind kind, std::function<void()> action = {}) { return {kind, action}; }
 };
 
 }  // namespace dialog_test

@@ -180,20 +180,6 @@ TEST(DialogService, AnIndexFromOutsideIsCheckedBeforeUse) {
     EXPECT_EQ(popUP_setting::buttonTypeFromIndex(9), Layout::goMotetoMission);
 }
 
-// A routine owner for the queue.
-class QueueOwner final : public eng::Component {
-public:
-    ENG_COMPONENT(QueueOwner)
-};
-
-struct QueueStage : DialogStage {
-    QueueOwner* owner = Object::create("home")->addComponent<QueueOwner>();
-    CoroutineQueue worker{*owner};
-    Calls calls;
-
-    popUP_manager::popQueueObject entry(Kind kind, std::function<void()> action = {}) { return {kind, action}; }
-};
-
 TEST(DialogQueue, ShowsEachPopUpOnlyWhenTheOneBeforeIsGone) {
     QueueStage s;
     s.service().showpopup_queue({s.entry(Kind::loginBonusDoubleASK_popUp), s.entry(Kind::loginBonusNowDay_popUp)},

@@ -25,6 +25,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kPackagesFolder = "packages";
 constexpr const char* kClientDataFolder = "clientData";
+// The stand-in server's own data beside the content; not built into it.
+constexpr const char* kStandinFolder = "standin";
 // Pictures the home page shows by web address (banners, news), served as they are.
 constexpr const char* kBannerFolder = "banner";
 constexpr const char* kBannerOutput = "Banner";
@@ -50,7 +52,7 @@ const std::set<std::string>& kindFolders() {
 }
 
 std::string knownTopFolders() {
-    std::string s = std::string(kPackagesFolder) + ", " + kChapterPackage + ", " + kBannerFolder;
+    std::string s = std::string(kPackagesFolder) + ", " + kChapterPackage + ", " + kBannerFolder + ", " + kStandinFolder;
     for (const auto& a : kArchives) s += std::string(", ") + a.folder;
     return s;
 }
@@ -436,7 +438,8 @@ BuildResult build(const fs::path& source, const fs::path& output, const BuildOpt
     if (std::string why = addGenerated(tree); !why.empty()) return fail(why);
     for (const auto& dir : tree.dirs) {
         if (dir.find('/') != std::string::npos) continue;
-        bool known = dir == kPackagesFolder || dir == kChapterPackage || dir == kBannerFolder;
+        bool known =
+            dir == kPackagesFolder || dir == kChapterPackage || dir == kBannerFolder || dir == kStandinFolder;
         for (const auto& a : kArchives) known = known || dir == a.folder;
         if (!known)
             return fail("source: unknown folder \"" + dir + "\" at the top (known: " + knownTopFolders() + ")");

@@ -1,6 +1,7 @@
 #include "tools/standin/PlayerStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -119,6 +120,26 @@ Player& PlayerStore::create(StandinClock& clock, eng::Random& random) {
         {"endTime", dateText(now.plusSeconds(kWelcomeCoinDays * 86400))},
     });
     return m_players.emplace(uid, std::move(p)).first->second;
+}
+
+int PlayerStore::freeCountNow(nlohmann::json& user, const char* countKey, const char* timeKey, int max,
+                              double hoursPerOne, eng::LocalTime now) {
+    const auto count = user.find(countKey);
+    int free = count != user.end() && count->is_number_integer() ? count->get<int>() : 0;
+    eng::LocalTime last = now;
+    if (const auto it = user.find(timeKey); it != user.end() && it->is_string())
+        last = eng::LocalTime::parse(it->get<std::string>()).value_or(now);
+    if (free < max) {
+        const double period = hoursPerOne * 3600;
+        const int back = int(std::floor(std::max(0.0, now.secondsSince(last)) / period));
+        free = std::min(max, free + back);
+        last = free >= max ? now : last.plusSeconds(back * period);
+    } else {
+        last = now;
+    }
+    user[countKey] = free;
+    user[timeKey] = dateText(last);
+    return free;
 }
 
 Player* PlayerStore::find(const std::string& uid) {

@@ -30,6 +30,10 @@ struct Player {
     nlohmann::json story = nlohmann::json::object();
     // What the contact form sent, oldest first: account, title, message, email, phone.
     nlohmann::json supportMessages = nlohmann::json::array();
+    // Rewards and spending the client is not sent as a record: the gift box,
+    // the cards, the missions claimed and their counters, the codes redeemed
+    // and the purchases per shop entry (see RewardOperations).
+    nlohmann::json rewards = nlohmann::json::object();
 
     // Every field under its name in the store's file; a field added to the
     // player is added here, or it is lost when the stand-in restarts.
@@ -45,6 +49,7 @@ struct Player {
         v("flags", flags);
         v("supportMessages", supportMessages);
         v("story", story);
+        v("rewards", rewards);
     }
 };
 
@@ -62,6 +67,18 @@ public:
     // Whether a login of any type with this token leads to the player.
     bool holdsLoginToken(const std::string& uid, const std::string& loginToken) const;
     size_t size() const { return m_players.size(); }
+    // Every player, in UID order.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& [uid, player] : m_players) f(player);
+    }
+
+    // The free tickets or stamina a player holds now: the recorded count plus
+    // one for every whole period since its last update, up to max. The record
+    // is brought up to now; a full count is stamped with now, so the next one
+    // comes a whole period after it is spent.
+    static int freeCountNow(nlohmann::json& user, const char* countKey, const char* timeKey, int max,
+                            double hoursPerOne, eng::LocalTime now);
 
     // Keeps the store in this file from now on: the players saved there are
     // read (replacing those in memory), and save() writes them back. A file

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "server/DeEncode.h"
 #include "tools/standin/AccountOperations.h"
+#include "tools/standin/RewardOperations.h"
 #include "tools/standin/StoryOperations.h"
 
 namespace standin {
@@ -55,6 +56,17 @@ std::shared_ptr<const StoryCatalogue> loadStories(const std::optional<std::files
     return std::make_shared<const StoryCatalogue>(std::move(*catalogue));
 }
 
+std::shared_ptr<const RewardCatalogue> loadRewards(const std::optional<std::filesystem::path>& folder) {
+    if (!folder) return nullptr;
+    std::string error;
+    auto catalogue = RewardCatalogue::fromFolder(*folder, error);
+    if (!catalogue) {
+        eng::log::error("standin: the reward catalogue cannot be used: ", error);
+        return nullptr;
+    }
+    return std::make_shared<const RewardCatalogue>(std::move(*catalogue));
+}
+
 }  // namespace
 
 const char* toString(Outcome outcome) {
@@ -82,6 +94,7 @@ StandinServer::StandinServer(Settings settings, Options options)
     assert(m_settings.sessionCryptKey.size() == 32 && m_settings.sessionCryptIv.size() == 16);
     addAccountOperations(m_handlers);
     addStoryOperations(m_handlers, loadStories(m_options.storyTables));
+    addRewardOperations(m_handlers, loadRewards(m_options.rewardCatalogue));
     if (m_options.dataDir) {
         std::string reason;
         if (!m_players.keepIn(*m_options.dataDir / kPlayerFile, reason))

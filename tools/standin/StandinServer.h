@@ -94,6 +94,10 @@ public:
         // source) that the story operations follow; without them no episode
         // is known and every start is refused as not opened.
         std::optional<std::filesystem::path> storyTables;
+        // The content source whose "standin/catalogue.json" (with the cards
+        // of its "clientData") the reward and shop operations follow; without
+        // it nothing is sold, given or drawn.
+        std::optional<std::filesystem::path> rewardCatalogue;
         // Keeps the players in kPlayerFile under this folder, read at start
         // and written after every operation that changed them, so a player
         // comes back after the stand-in restarts. In memory only when empty.

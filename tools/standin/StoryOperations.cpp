@@ -150,21 +150,10 @@ public:
     // that came back since their last update; false when there is none.
     bool spendTicket() {
         Json& user = m_p.userData;
-        const eng::LocalTime now = m_call.clock.localNow();
-        int free = intOf(user, "freeTicket");
-        eng::LocalTime last = now;
-        if (const auto it = user.find("freeTicketLastUpdateTime"); it != user.end() && it->is_string())
-            last = eng::LocalTime::parse(it->get<std::string>()).value_or(now);
-        if (free < kMaxFreeTicket) {
-            const int back = int(std::floor(std::max(0.0, now.secondsSince(last)) / (kHoursPerFreeTicket * 3600)));
-            free = std::min(kMaxFreeTicket, free + back);
-            last = free >= kMaxFreeTicket ? now : last.plusSeconds(back * kHoursPerFreeTicket * 3600);
-        } else {
-            last = now;
-        }
+        const int free = PlayerStore::freeCountNow(user, "freeTicket", "freeTicketLastUpdateTime", kMaxFreeTicket,
+                                                   kHoursPerFreeTicket, m_call.clock.localNow());
         if (free > 0) {
             user["freeTicket"] = free - 1;
-            user["freeTicketLastUpdateTime"] = PlayerStore::dateText(last);
             return true;
         }
         const int bought = intOf(user, "commonTicket");

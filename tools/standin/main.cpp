@@ -2,7 +2,7 @@
 //
 //   murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]
 //                  [--cdn-url URL] [--content DIR [--content-port N]] [--data DIR] [--stories DIR]
-//                  [--control]
+//                  [--catalogue DIR] [--control]
 //
 // --data keeps the players in DIR/players.json, so they are still there when
 // the stand-in starts again; without it they live only as long as the process.
@@ -12,7 +12,9 @@
 // port (default 47612) and makes "GetClientInfo" answer that address as the
 // content server; --cdn-url, when also given, overrides the address answered.
 // --stories names the folder of story tables (the content source's
-// clientData/Story) that the story operations follow.
+// clientData/Story) that the story operations follow. --catalogue names the
+// content source whose standin/catalogue.json (and clientData cards) the
+// reward and shop operations follow.
 // --control turns on the fault switches, for example:
 //   curl -X POST -d '' 'http://127.0.0.1:47610/_standin/maintenance?on=1&code=...'
 // (also maintenance?on=0, hold?count=N&seconds=S, release, empty?count=N,
@@ -37,7 +39,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: murkle-standin [--port N] [--https-cert FILE --https-key FILE] [--settings FILE]\n"
                  "                      [--cdn-url URL] [--content DIR [--content-port N]] [--data DIR]\n"
-                 "                      [--stories DIR] [--control]\n");
+                 "                      [--stories DIR] [--catalogue DIR] [--control]\n");
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
         }
         if (arg == "--port" || arg == "--https-cert" || arg == "--https-key" || arg == "--settings" ||
             arg == "--cdn-url" || arg == "--content" || arg == "--content-port" || arg == "--data" ||
-            arg == "--stories") {
+            arg == "--stories" || arg == "--catalogue") {
             v = value();
         }
         if (!v) {
@@ -75,12 +77,17 @@ int main(int argc, char** argv) {
         if (arg == "--content") options.contentDir = std::filesystem::path(v);
         if (arg == "--content-port") options.contentPort = std::atoi(v);
         if (arg == "--stories") options.storyTables = std::filesystem::path(v);
+        if (arg == "--catalogue") options.rewardCatalogue = std::filesystem::path(v);
         if (arg == "--data") options.dataDir = std::filesystem::path(v);
     }
     if (!cdnUrl.empty()) options.cdnUrl = cdnUrl;
     std::error_code ec;
     if (options.contentDir && !std::filesystem::is_directory(*options.contentDir, ec)) {
         std::fprintf(stderr, "murkle-standin: the content folder %s is not there\n", options.contentDir->c_str());
+        return 1;
+    }
+    if (options.rewardCatalogue && !std::filesystem::is_directory(*options.rewardCatalogue, ec)) {
+        std::fprintf(stderr, "murkle-standin: the catalogue folder %s is not there\n", options.rewardCatalogue->c_str());
         return 1;
     }
     if (options.storyTables && !std::filesystem::is_directory(*options.storyTables, ec)) {

@@ -10,7 +10,7 @@
 // player has confirmed and the background flash is over it reports the
 // answer's jump label and penalty score to the interpreter's EndSelectMode
 // and disposes itself.
-class WindowMurkleSelect : public eng::Component {
+class DeductionChoiceWindow : public eng::Component {
 public:
     // The answer nearest the centre; read when the window reports.
     int selectIndex = 0;

@@ -10,7 +10,7 @@
 // layer implements it on the story page. On the player's confirmation it
 // reports the picked index (from 0) and the pick's penalty score to the
 // interpreter and disposes itself.
-class ModeCharaSelect : public eng::Component {
+class CulpritSelectionMode : public eng::Component {
 public:
     // Opens the selection for the file `dataName` (with its extension); data is never null.
     virtual void Setup(std::shared_ptr<DataModeCharaSelect> data, std::string dataName) = 0;

@@ -10,7 +10,7 @@
 // The social-network timeline, as the interpreter drives it. At the end of
 // play it fades the overlay to black, exits (the interpreter's
 // CloseFindFriend) and starts the interpreter's EndFindFriendMode.
-class ModeMurkleFindFriend : public eng::Component {
+class TimelineMode : public eng::Component {
 public:
     // data is never null.
     virtual void Setup(std::shared_ptr<DataModeFindFriend> data, std::string dataName, ModeView view) = 0;

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 
 // The investigation-start splash. The caller has paused the scenario.
-class MurkleStartOpen : public eng::Component {
+class InvestigationSplash : public eng::Component {
 public:
     // Shows the splash with the scenario picture `name` of the running chapter's series.
     virtual void Open(std::string name) = 0;

@@ -8,7 +8,7 @@
 // The room search, as the interpreter drives it. When the search is complete
 // it fades the overlay to black, exits and starts the interpreter's
 // EndSearchRoomMode.
-class ModeMurkleSearchRoom : public eng::Component {
+class RoomSearchMode : public eng::Component {
 public:
     // The interpreter has shown the mode's object and hidden the story footer; data is never null.
     virtual void Setup(std::shared_ptr<DataModeSearchRoom> data) = 0;

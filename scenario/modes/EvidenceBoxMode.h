@@ -10,7 +10,7 @@
 // The evidence box, as the interpreter drives it. In play the player presents
 // one piece: the box reports its index, jump label and penalty score to the
 // interpreter and exits; in review it is read-only.
-class ModeMurkleEvidence : public eng::Component {
+class EvidenceBoxMode : public eng::Component {
 public:
     // data is never null.
     virtual void Setup(std::shared_ptr<DataModeEvidence> data, std::string name, ModeView view) = 0;

@@ -11,7 +11,7 @@ class Object;
 }
 
 // The memo view.
-class note_Controller : public eng::Component {
+class MemoView : public eng::Component {
 public:
     // Runs the close callback given when the memo was shown (if any) and hides the view.
     virtual void closeNote() = 0;
@@ -19,17 +19,17 @@ public:
 
 // The memo-file service: one persistent instance that shows a memo file in
 // its view. The investigation layer implements it; the app installs the maker.
-class note_manager : public eng::Component {
+class MemoService : public eng::Component {
 public:
-    using Maker = std::function<note_manager*()>;
+    using Maker = std::function<MemoService*()>;
 
     static void SetMaker(Maker maker);
     // The service, made by the maker on first use; nullptr (logged) without a maker.
-    static note_manager* GetInstance();
+    static MemoService* GetInstance();
 
     // Shows the memo file `fileName` under canvas_root, behind the loading
     // overlay; returns at once. closeCB (may be empty) runs when the memo is closed.
     virtual void showNote(std::string fileName, eng::Handle<eng::Object> canvas_root, std::function<void()> closeCB) = 0;
     // The memo view; nullptr until a memo was first shown.
-    virtual note_Controller* note() const = 0;
+    virtual MemoView* note() const = 0;
 };

@@ -8,13 +8,13 @@
 // investigation layer implements it; the app installs the maker that makes it
 // from its UI template. The ending chosen there is answered into the
 // interpreter's ServerAfterEndEvent, after which the host destroys itself.
-class AchievementManager : public eng::Component {
+class EpisodeResultHost : public eng::Component {
 public:
-    using Maker = std::function<AchievementManager*()>;
+    using Maker = std::function<EpisodeResultHost*()>;
 
     static void SetMaker(Maker maker);
     // The host, made by the maker on first use; nullptr (logged) without a maker.
-    static AchievementManager* GetInstance();
+    static EpisodeResultHost* GetInstance();
 
     // Shows the result window and hides the ending-select window.
     virtual void SetupResult() = 0;

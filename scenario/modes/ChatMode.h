@@ -10,7 +10,7 @@
 // The chat, as the interpreter drives it. When the scripted conversation is
 // complete it exits (the interpreter's CloseTalkTime) and calls the
 // interpreter's EndTalkTimeMode.
-class ModeMurkleTalkTime : public eng::Component {
+class ChatMode : public eng::Component {
 public:
     // data is never null.
     virtual void Setup(std::shared_ptr<DataModeTalkTime> data, std::string dataName, ModeView view) = 0;

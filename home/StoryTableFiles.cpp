@@ -1,0 +1,58 @@
+#include "home/StoryTableFiles.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/util/Json.h"
+#include "scenario/DataFile.h"
+
+namespace story_files {
+namespace {
+
+constexpr std::string_view kJsonSuffix = ".json";
+
+eng::Result<nlohmann::json> openJson(std::string_view cipherText) {
+    if (cipherText.empty()) return eng::Result<nlohmann::json>::failure("the file is empty");
+    DataFileRead read = DataFile::Open(cipherText);
+    if (!read) return eng::Result<nlohmann::json>::failure(read.message);
+    return eng::Result<nlohmann::json>::success(std::move(read.value));
+}
+
+}  // namespace
+
+std::optional<int> SeriesIDOfFileName(std::string_view fileName) {
+    std::string_view stem = fileName;
+    if (stem.size() >= kJsonSuffix.size() && stem.substr(stem.size() - kJsonSuffix.size()) == kJsonSuffix)
+        stem.remove_suffix(kJsonSuffix.size());
+    if (stem.empty()) return std::nullopt;
+    for (char c : stem)
+        if (c < '0' || c > '9') return std::nullopt;
+    int id = 0;
+    const auto [end, ec] = std::from_chars(stem.data(), stem.data() + stem.size(), id);
+    if (ec != std::errc() || end != stem.data() + stem.size()) return std::nullopt;
+    return id;
+}
+
+eng::Result<nlohmann::json> OpenStoryTable(std::string_view cipherText) {
+    eng::Result<nlohmann::json> json = openJson(cipherText);
+    if (json && !json.value().is_object()) return eng::Result<nlohmann::json>::failure("not a JSON object");
+    return json;
+}
+
+eng::Result<std::vector<DataOtokoFile>> OpenCardTable(std::string_view cipherText) {
+    using CardsResult = eng::Result<std::vector<DataOtokoFile>>;
+    eng::Result<nlohmann::json> json = openJson(cipherText);
+    if (!json) return CardsResult::failure(json.error());
+    std::vector<DataOtokoFile> cards;
+    if (const eng::Status decoded = eng::json::decodeList(json.value(), cards); !decoded)
+        return CardsResult::failure("not a list of cards: " + decoded.error());
+    return CardsResult::success(std::move(cards));
+}
+
+eng::Result<nlohmann::json> OpenCardBenefitTable(std::string_view cipherText) {
+    eng::Result<nlohmann::json> json = openJson(cipherText);
+    if (json && !json.value().is_array()) return eng::Result<nlohmann::json>::failure("not a JSON array");
+    return json;
+}
+
+}  // namespace story_files
