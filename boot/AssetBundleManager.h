@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "boot/AssetBundleLoadManifestOperation.h"
+#include "boot/LoadedAssetBundle.h"
 #include "boot/PackageFetcher.h"
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-
-// A registered package and how many load requests hold it.
-struct LoadedAssetBundle {
-    std::shared_ptr<const eng::AssetPackage> m_AssetBundle;  // nullptr when its load gave nothing
-    int m_ReferencedCount = 1;
-};
 
 // The store of downloaded asset packages: the manifest, the packages
 // registered by name with their reference counts, the names whose load gave

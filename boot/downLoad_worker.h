@@ -5,6 +5,7 @@
 
 #include "boot/DownLoad_manager.h"
 #include "engine/core/Component.h"
+#include "engine/core/Result.h"
 #include "engine/core/Routine.h"
 
 namespace eng {
@@ -33,9 +34,9 @@ public:
 
     void startWork();
     // Unpacks the archive at path into path_root, one entry per frame. Its
-    // outcome is in unzipError() once it ends: empty on success.
+    // outcome is in unzipped() once it ends.
     eng::Routine UnzipWithPath(std::string path, std::string path_root);
-    const std::string& unzipError() const { return m_unzipError; }
+    const eng::Status& unzipped() const { return m_unzipped; }
 
 protected:
     void update() override;
@@ -55,5 +56,5 @@ private:
     // The finished fetch whose bytes are being stored.
     std::shared_ptr<eng::HttpRequest> m_fetched;
     std::string m_md5;
-    std::string m_unzipError;
+    eng::Status m_unzipped = eng::Status::success();
 };

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Result.h"
+
 // Why a data file of the package "eventlist" (a chapter, a mode's data, a
 // memo) could not be used.
 enum class DataFileError {
@@ -24,20 +26,7 @@ const char* DataFileErrorName(DataFileError error);
 // text for the log (never the file's text). The one result shape of the story
 // data files: the JSON of a file, a chapter, a mode's record.
 template <class T>
-struct [[nodiscard]] DataFileResult {
-    DataFileError error = DataFileError::None;
-    std::string message;
-    T value{};  // set on success
-
-    bool ok() const { return error == DataFileError::None; }
-    explicit operator bool() const { return ok(); }
-
-    static DataFileResult success(T v) { return {DataFileError::None, {}, std::move(v)}; }
-    static DataFileResult failure(DataFileError e, std::string why) {
-        assert(e != DataFileError::None && "a failure needs a kind");
-        return {e, std::move(why), T{}};
-    }
-};
+using DataFileResult = eng::KindedResult<T, DataFileError>;
 
 // The JSON of an opened data file.
 using DataFileRead = DataFileResult<nlohmann::json>;

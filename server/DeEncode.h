@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 // A source of bytes read in blocks; read() gives 0 at the end (or on failure,
 // which the source then reports through its own state).
 class ByteReader {
@@ -41,17 +43,9 @@ public:
         TooLarge,   // the decompressed output passed kMaxDecompressedBytes
     };
 
+    // A failure's message never holds key material or the text.
     template <class T>
-    struct [[nodiscard]] Result {
-        T value{};
-        Error error = Error::None;
-        std::string message;  // what went wrong; never holds key material or the text
-
-        bool ok() const { return error == Error::None; }
-        explicit operator bool() const { return ok(); }
-        static Result success(T v) { return Result{std::move(v), Error::None, {}}; }
-        static Result failure(Error e, std::string why) { return Result{T{}, e, std::move(why)}; }
-    };
+    using Result = eng::KindedResult<T, Error>;
     using TextResult = Result<std::string>;
     using BytesResult = Result<Bytes>;
 
