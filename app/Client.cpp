@@ -11,6 +11,7 @@
 #include "boot/DevelopmentPublisherSdk.h"
 #include "boot/preinit.h"
 #include "boot/roles/LeftoverPopups.h"
+#include "boot/templates/AdTemplates.h"
 #include "boot/templates/DownloadTemplates.h"
 #include "boot/templates/StartScenes.h"
 #include "boot/pevoSDK_interface.h"
@@ -29,6 +30,7 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "home/MyPageMode.h"
+#include "investigation/templates/InvestigationTemplates.h"
 #include "home/MyPageScene.h"
 #include "home/status_manager.h"
 #include "love_routes/Lovepart_EndinfoManager.h"
@@ -39,6 +41,7 @@
 #include "engine/ui/Text.h"
 #include "engine/video/FilmPlayer.h"
 #include "scenario/ADVManager.h"
+#include "scenario/changeStory_debug.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
 #include "scenario/StoryProgressHooks.h"
@@ -59,6 +62,7 @@
 #include "shell/command_handler.h"
 #include "shell/header_controller.h"
 #include "shell/templates/DialogTemplates.h"
+#include "shell/templates/EffectTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
 
@@ -174,12 +178,17 @@ void installNeighbours(eng::Engine& engine) {
 void installClient(eng::Engine& engine) {
     eng::Templates& templates = engine.service<eng::Templates>();
     registerLoadingTemplates(templates);
+    registerEffectTemplates(templates);
     registerDialogTemplates(templates);
     registerPageTemplates(templates);
     registerAdventureTemplates(templates);
+    AdventureModeHooks::of(engine).buildModes = [](eng::Object& modeLayer, GameInterpreter& interpreter) {
+        buildInvestigationModes(modeLayer, interpreter);
+    };
     registerTutorialTemplates(templates);
     registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
+    registerAdTemplates(templates);
     registerEconomyTemplates(templates);
     installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
@@ -190,6 +199,7 @@ void installClient(eng::Engine& engine) {
     DialogHooks::of(engine).giftInfoClosed = &TutorialManager::GiftInfoClosed;
     DialogHooks::of(engine).openWebView = &openWebView;
     DialogHooks::of(engine).setWebViewVisibility = &setWebViewVisibility;
+    changeStory_debug::Install(engine);
     DeepLinkHooks::of(engine).storyOrTutorialRunning = &storyOrTutorialRunning;
     if (AndroidBackManager* stack = AndroidBackManager::instance()) stack->homeTutorialShown = &TutorialManager::IsShown;
     ScenarioHooks& scenario = ScenarioHooks::of(engine);

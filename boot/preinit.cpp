@@ -12,6 +12,7 @@
 #include "shell/SceneChange.h"
 #include "shell/loading_manager.h"
 #include "shell/popUP_manager.h"
+#include "shell/setting_popUp.h"
 
 namespace {
 
@@ -58,11 +59,7 @@ eng::Routine preinit::init() {
     auto noPlayerStatus = [] { return fake_player::instanse() == nullptr; };
     co_await eng::waitWhile(noPlayerStatus);
 
-    const eng::Prefs& prefs = e.service<eng::Prefs>();
-    AudioManager::SetBGMVolume(float(prefs.getInt("bgm_new", 10)) / 10.f);
-    const float sound = prefs.getInt("se_on", 1) == 1 ? 100.f : 0.f;
-    AudioManager::SetSEVolume(sound);
-    AudioManager::SetVoiceVolume(sound);
+    setting_popUp::ApplyStoredSound(e);
     loading_manager::GetInstance()->DoneLoading();
     work_sceneChange(kTitleScene);
 }

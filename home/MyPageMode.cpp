@@ -5,8 +5,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Roles.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "shell/CoroutineQueue.h"
+#include "shell/PageManager.h"
+#include "shell/TC_manager.h"
+#include "shell/fade_controller.h"
+#include "shell/header_controller.h"
 #include "home/endInfo_manager.h"
 #include "home/episodePOPUP_manager.h"
+#include "home/roles/GiftBoxWindow.h"
+#include "home/roles/HomeTicketDraw.h"
+#include "home/roles/MissionList.h"
 #include "home/status_manager.h"
 #include "home/storyMap_manager.h"
 #include "scenario/ADVManager.h"
@@ -72,6 +84,31 @@ void MyPageMode::AddManagerPopups(std::function<ManagerPopups*()> existing, Clos
     if (existing) store().managerPopups.push_back({std::move(existing), when});
 }
 
+const std::array<std::string, 5>& MyPageMode::GetLovepartFlags() {
+    static const std::array<std::string, 5> flags = {"lovepart_openEP6", "lovepart_openEP7", "lovepart_openEP8",
+                                                     "lovepart_openEP9", "lovepart_openEP10"};
+    return flags;
+}
+
+MyPageMode::MyPageMode() = default;
+
+// A copy keeps the scene's parts, not an entry under way.
+MyPageMode::MyPageMode(const MyPageMode& o)
+    : eng::Component(o),
+      menu(o.menu),
+      Block(o.Block),
+      giftBox_numOBJ(o.giftBox_numOBJ),
+      mission_numOBJ(o.mission_numOBJ),
+      banner_(o.banner_),
+      notice(o.notice),
+      btnStart(o.btnStart),
+      appealtime_btn(o.appealtime_btn),
+      header(o.header),
+      appealTime_page(o.appealTime_page),
+      storyMap_page(o.storyMap_page) {}
+
+MyPageMode::~MyPageMode() = default;
+
 MyPageMode* MyPageMode::instance() { return eng::existingSingleton<MyPageMode>(); }
 
 MyPageMode* MyPageMode::GetInstance() {
@@ -90,7 +127,62 @@ void MyPageMode::onDestroy() {
 void MyPageMode::remapReferences(const eng::CloneMap& map) {
     map.remap(appealTime_page);
     map.remap(storyMap_page);
+    map.remap(menu);
+    map.remap(Block);
+    map.remap(giftBox_numOBJ);
+    map.remap(mission_numOBJ);
+    map.remap(banner_);
+    map.remap(notice);
+    map.remap(btnStart);
+    map.remap(appealtime_btn);
+    map.remap(header);
+    map.remap(adventureGame);
 }
+
+void MyPageMode::start() {
+    first_in = true;
+    AudioManager::PlayBGM(kMusic);
+    closeManagerPOPUP();
+    resetMenu();
+    GoMyPage();
+    eng::Object& root = engine().sceneRoot();
+    if (!back_UI().get()) back_UI() = root.findDescendant("back_UI");
+    if (!mid_UI().get()) mid_UI() = root.findDescendant("mid_UI");
+    if (!header.get()) header = root.getComponentInChildren<header_controller>();
+}
+
+bool MyPageMode::entryRunning() const {
+    return m_entry.running() || (m_popupQueue && m_popupQueue->isWorking());
+}
+
+void MyPageMode::resetMenu() {
+    if (eng::Object* block = Block.get()) block->setActive(true);
+    if (eng::Object* panel = menu.get()) {
+        if (auto* rt = panel->getComponent<eng::RectTransform>()) {
+            eng::Vec2 at = rt->anchoredPosition();
+            at.x = kMenuHiddenX;
+            rt->setAnchoredPosition(at);
+        }
+    }
+    clearTicker();
+    PageManager::pageState() = PageManager::PageState::None;
+    fade_controller::blockScreen(true);
+}
+
+void MyPageMode::loadServerData() {
+    if (entryRunning()) {
+        eng::log::warn("home page: an entry is running already; no second one starts");
+        return;
+    }
+    if (!object().activeInHierarchy()) object().setActive(true);
+    m_entry = startRoutine(entrySequence());
+}
+
+void MyPageMode::reloadAds() { eng::log::info("home page: the rewarded ads are not available yet"); }
+
+void MyPageMode::setUpBannerAndTicker() { eng::log::info("home page: the banners and the news ticker are not available yet"); }
+
+void MyPageMode::clearTicker() {}
 
 eng::Handle<eng::Object>& MyPageMode::mid_UI() { return store().midUI; }
 
@@ -183,10 +275,17 @@ bool MyPageMode::IsEventStory(int seriesID) {
 }
 
 void MyPageMode::GoMyPage() {
+    MyPageMode* home = GetInstance();
+    // The running entry leads to the home page already; a second would queue
+    // the server's pop-ups (the login bonus among them) once more.
+    if (home->entryRunning()) {
+        eng::log::warn("home page: an entry is running already; no second one starts");
+        return;
+    }
     if (AndroidBackManager* back = AndroidBackManager::existing()) back->ClearAll();
     ClosePageAndPopup();
-    eng::log::warn("home page: its reset and load sequence are not available yet");
-    endOverlay();
+    home->resetMenu();
+    home->loadServerData();
 }
 
 void MyPageMode::GoStoryMap() { GoStoryMap({}, kCurrentEpisode, false); }
@@ -212,11 +311,6 @@ void MyPageMode::GoAppealTime() {
         return;
     }
     page->Open({}, {});
-}
-
-void MyPageMode::GoAdventure(int chapterID, const std::string& label) {
-    AudioManager::PlaySE_FromResources("se_01");
-    if (ADVManager* page = ADVManager::instance()) page->Show(chapterID, label);
 }
 
 void MyPageMode::ClosePageAndPopup() {
@@ -250,4 +344,71 @@ void MyPageMode::closeManagerPOPUP() {
     }
     if (IsPrologue()) return;
     closeRegistered(ClosedWhen::OutsidePrologue);
+}
+
+// ---------------------------------------------------------------------------
+// The home buttons
+
+void MyPageMode::GoLovepart() { PageManager::instance()->OpenLovePart(false); }
+
+void MyPageMode::GoZukan() { PageManager::instance()->OpenZukan(); }
+
+void MyPageMode::GoShop() { PageManager::instance()->OpenShop(); }
+
+void MyPageMode::GoHelp() { PageManager::instance()->OpenHelp(); }
+
+void MyPageMode::openGiftBox() {
+    if (GiftBoxWindow* gifts = eng::role<GiftBoxWindow>())
+        gifts->openGiftBox();
+    else
+        eng::log::warn("home page: there is no gift box to open");
+}
+
+void MyPageMode::openMission() {
+    if (MissionList* missions = eng::role<MissionList>())
+        missions->openMission();
+    else
+        eng::log::warn("home page: there is no mission list to open");
+}
+
+void MyPageMode::openNews() {
+    const auto& info = ServerResCache::ClientInfo();
+    if (!info || info->news_url.empty()) {
+        eng::log::warn("home page: the client information names no news page");
+        return;
+    }
+    if (popUP_manager* dialogs = popUP_manager::GetInstance()) dialogs->show_webView_NEW_popUp(info->news_url);
+}
+
+void MyPageMode::popChangeStory() {
+    AudioManager::PlaySE_FromResources("se_01");
+    const auto& user = ServerResCache::UserData();
+    const auto& series = ServerResCache::StorySeriesRecords();
+    const int season = user ? user->currentSeason : 0;
+    const SeriesRecord* record = series ? series->GetSeriesRecord(season * 100) : nullptr;
+    const int episode = record ? record->currentEpisodeID : 0;
+    episodePOPUP_manager::GetInstance()->popUP(season, episode == 0 ? 1 : episode);
+}
+
+void MyPageMode::OpenTicketGacha() {
+    AudioManager::PlaySE_FromResources("se_01");
+    popUP_manager* dialogs = popUP_manager::GetInstance();
+    if (!dialogs) return;
+    dialogs->show_small_popUp(TC_manager::GetInstance()->GetTC_value(kTicketGachaText),
+                              popUP_setting::buttonType::onlyYesNo,
+                              [](eng::Object*) {
+                                  if (HomeTicketDraw* draw = eng::role<HomeTicketDraw>())
+                                      draw->openTicketDraw();
+                                  else
+                                      eng::log::warn("home page: there is no ticket draw to open");
+                              },
+                              {});
+}
+
+void MyPageMode::BtnGoEventMypage() {
+    loading_manager::GetInstance()->startLoading(false, 0);
+    fade_controller::blockScreen(true);
+    ClosePageAndPopup();
+    AudioManager::PlaySE_FromResources("se_01");
+    PageManager::instance()->OpenEvMypage({}, {});
 }

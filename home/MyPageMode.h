@@ -23,19 +23,27 @@
 #include "shell/roles/HomeStoryTables.h"
 
 namespace eng {
+class Button;
+class Image;
 class Object;
-}
+}  // namespace eng
 
+class CoroutineQueue;
+class header_controller;
 class storyMap_manager;
 
-// The home controller and navigation hub: the story tables with their
-// queries, the home scene's layers and the ways back to the home page, the
-// story map, the mini-game and the story page. The home page's own load
-// sequence and the story map's set-up are not built yet.
+// The home controller and navigation hub of the home scene "MyPage": its
+// entry (user data, story page, client texts and tables on the first entry,
+// home data, fade-in), the pop-ups the server queues for it, the menu's
+// slide-in with its one-time helps and the love-route announcements; the
+// ways back to the home page, to the story map, the mini-game and into a
+// chapter; the story and card tables with their queries. The story map's
+// set-up is not built yet.
 //
-// The controller itself is a scene object of the home scene. Its static
-// members (layers, tables, hooks) belong to the running engine and outlive
-// scene changes, so a test's fresh engine starts with none.
+// The controller itself is a scene object of the home scene, made anew with
+// each load of the scene. Its static members (layers, tables, hooks) belong
+// to the running engine and outlive scene changes, so a test's fresh engine
+// starts with none.
 class MyPageMode final : public eng::Component {
 public:
     ENG_COMPONENT(MyPageMode)
@@ -46,6 +54,7 @@ public:
     using StoryTable = HomeStoryTables::StoryTable;
 
     static constexpr const char* kObjectName = "MyPageMode";
+    static constexpr const char* kSceneName = "MyPage";
     static constexpr const char* kPrologueError = "序章狀態不可使用";
     static constexpr const char* kStoryMapTemplate = "storyMap";
     static constexpr const char* kAppealTimeTemplate = "appealTime";
@@ -53,6 +62,18 @@ public:
     static constexpr int kCurrentEpisode = -99;
     static constexpr int kDefaultBaseSeries = 100;
     static constexpr int kDefaultLoveSeries = 101;
+    static constexpr const char* kMusic = "bgm01";
+    // The menu's local x while it is out of sight; its animation slides it in.
+    static constexpr float kMenuHiddenX = -605;
+    static constexpr const char* kMenuSlideClip = "menuSlideIn";
+    // The refusal of the prologue's start.
+    static constexpr const char* kPrologueRefusal = "伺服器資料有更動\n\n即將返回My Page 頁面";
+    // The chapter that begins the prologue's second part.
+    static constexpr int kPrologueSecondPart = 10000912;
+    static constexpr const char* kTicketGachaText = "mypage_ticket_gacha";
+    static constexpr const char* kGiftHelpFlag = "tutorial_gift1";
+    static constexpr const char* kEpisodeClearFlag = "tutorial_epClear1";
+    static constexpr const char* kBadgeMany = "9+";
 
     // What the home controller needs of the title scene; a missing hook reads as "no".
     struct Hooks {
@@ -67,6 +88,9 @@ public:
     // closes; `existing` gives it only when it exists. Closed in the order
     // registered.
     static void AddManagerPopups(std::function<ManagerPopups*()> existing, ClosedWhen when);
+
+    // The server flags of the love-route announcements, one per man in order.
+    static const std::array<std::string, 5>& GetLovepartFlags();
 
     // The controller if there is one; never makes one.
     static MyPageMode* instance();
@@ -126,9 +150,9 @@ public:
 
     // Navigation.
     // Back to the home page without a scene load: the back-key stack is
-    // emptied and every page and pop-up above the home page closed. The home
-    // page's reset and load sequence are not built yet; until then
-    // the loading overlay is ended here.
+    // emptied, every page and pop-up above the home page closed, the menu
+    // reset and the entry started. While an entry (or the pop-ups and the
+    // menu slide after it) is still running, a second one is not started.
     static void GoMyPage();
     // The story map centred on the current episode, with a fade-in.
     void GoStoryMap();
@@ -139,7 +163,10 @@ public:
     // Behind the overlay: the mini-game page, made under the middle layer
     // once, opened (its opening ends the overlay).
     void GoAppealTime();
-    // The story page, made on first use, on the chapter, with the confirm sound.
+    // The story page shown and the chapter started on it behind the loading
+    // overlay with the confirm sound; during the prologue, first the one-time
+    // question whether to skip the prologue's part, whose yes asks the server
+    // and hands its answer to the story page's routing.
     void GoAdventure(int chapterID, const std::string& label);
     // Closes the mini-game page, the story page and the story map where they
     // exist, then every manager pop-up.
@@ -150,17 +177,78 @@ public:
     // services of ClosedWhen::OutsidePrologue (the love-story page, its
     // end-info pop-up and the card collection). Nothing is made to be closed.
     static void closeManagerPOPUP();
+    // Shows or hides the two badges by the home data's counts.
+    void giftBox_update();
+    // Starts the entry, as GoMyPage does after its closing.
+    void loadServerData();
+
+    // The home buttons.
+    void GoLovepart();
+    void GoZukan();
+    void GoShop();
+    void GoHelp();
+    void openHelp() { GoHelp(); }
+    void openGiftBox();
+    void openMission();
+    void openNews();
+    void popChangeStory();
+    void OpenTicketGacha();
+    void BtnGoEventMypage();
+
+    // The scene's parts (set on the scene; any may be missing).
+    eng::Handle<eng::Object> menu;
+    eng::Handle<eng::Object> Block;
+    eng::Handle<eng::Object> giftBox_numOBJ;
+    eng::Handle<eng::Object> mission_numOBJ;
+    eng::Handle<eng::Object> banner_;
+    eng::Handle<eng::Object> notice;
+    eng::Handle<eng::Image> btnStart;
+    eng::Handle<eng::Button> appealtime_btn;
+    eng::Handle<header_controller> header;
+    // The story page's object, taken by the first entry.
+    eng::Handle<eng::Object> adventureGame;
+    // The pop-ups of the first entry have been queued.
+    bool isMypage_queneDone = false;
+    // Set at scene start; cleared just before the first fetch of the home data.
+    bool first_in = false;
+
+    // An entry, its pop-ups or the menu slide is running.
+    bool entryRunning() const;
 
     // The pages this controller made, once made. The mini-game page is of the
     // mini-game layer, above this one, and is reached as a page.
     eng::Handle<PageBase> appealTime_page;
     eng::Handle<storyMap_manager> storyMap_page;
 
+    MyPageMode();
+    MyPageMode(const MyPageMode& o);
+    ~MyPageMode() override;
     void remapReferences(const eng::CloneMap& map) override;
 
 protected:
     void awake() override;
+    void start() override;
     void onDestroy() override;
+
+private:
+    void resetMenu();
+    eng::Routine entrySequence();
+    eng::Routine startPrologue();
+    void routePrologueAnswer();
+    void refusePrologue(const std::string& why);
+    void showPopupQueue();
+    eng::Routine slideMenu();
+    void showOneTimeHelps();
+    eng::Routine announceLoveRoutes();
+    void startChapter(int chapterID, const std::string& label);
+    // The start-up services the entry uses: the rewarded ads, the banner
+    // carousel and the news ticker.
+    void reloadAds();
+    void setUpBannerAndTicker();
+    void clearTicker();
+
+    eng::RoutineHandle m_entry;
+    std::unique_ptr<CoroutineQueue> m_popupQueue;
 };
 
 // The controller's static side as the layers below reach it: the ways to the

@@ -22,4 +22,7 @@ public:
 
     // Hides the pop-up when it exists.
     void closePOPUP();
+    // Opens the pop-up on an episode of the season's base story; its content
+    // is not built yet, so this only logs.
+    void popUP(int season, int episode);
 };

@@ -255,6 +255,9 @@ public:
     // The room of the name, or of the chapter's room-search name when none is given.
     [[nodiscard]] bool StartSearchRoomMode(const std::optional<std::string>& name = std::nullopt);
 
+    // Whether the chapter has every label of a mode file; logs the first it lacks.
+    [[nodiscard]] bool HasJumpLabels(const std::vector<std::string>& labels) const;
+
     // Particle layers at a block change.
     void EndRainEffect();
     void EndDropEffect();

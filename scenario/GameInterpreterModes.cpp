@@ -75,8 +75,18 @@ void GameInterpreter::ChangeGameMode(const std::string& name) {
 bool GameInterpreter::StartSelectMode() {
     DeductionChoiceWindow* window = selectModeObj.get();
     auto data = modeRecord<DataModeSelect>(modeDataNames, Mode::Select);
-    if (!window || !data) return false;
+    if (!window || !data || !HasJumpLabels(JumpLabels(*data))) return false;
     window->Setup(data, modeDataNames.LoaderName(Mode::Select).value_or(std::string()));
+    return true;
+}
+
+bool GameInterpreter::HasJumpLabels(const std::vector<std::string>& labels) const {
+    // Checked before the mode opens: a missing label found after the check
+    // point would have reported a decision the chapter cannot follow.
+    if (const std::optional<std::string> missing = MissingLabel(labels, labeledScenarios)) {
+        eng::log::error("the mode file jumps to the label \"", *missing, "\", which the chapter does not have");
+        return false;
+    }
     return true;
 }
 
@@ -111,7 +121,7 @@ bool GameInterpreter::StartFindFriendMode() {
 bool GameInterpreter::StartEvidenceMode() {
     EvidenceBoxMode* box = eviMode.get();
     auto data = modeRecord<DataModeEvidence>(modeDataNames, Mode::Evidence);
-    if (!box || !data) return false;
+    if (!box || !data || !HasJumpLabels(JumpLabels(*data))) return false;
     ChangePauseMode(1);
     box->Setup(data, modeDataNames.LoaderName(Mode::Evidence).value_or(std::string()), ModeView::Play);
     return true;

@@ -6,13 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/util/Json.h"
 #include "scenario/DataFile.h"
+#include "scenario/modes/ModeFileCheck.h"
 
 // What the mode-data loader found in a file: a record, a JSON null (which
 // maps to no record: ok, with no value), or why there is nothing usable.
 template <class T>
 using ModeDataResult = DataFileResult<std::shared_ptr<T>>;
 
-// The record of an opened mode data file.
+// The record of an opened mode data file. A record that its mode could not
+// play (see ModeFileCheck.h) is no record of that kind.
 template <eng::json::Record T>
 ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
     if (!read.ok()) return ModeDataResult<T>::failure(read.error, read.message);
@@ -20,6 +22,10 @@ ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
     auto record = std::make_shared<T>();
     const eng::Status decoded = eng::json::decode(read.value, *record);
     if (!decoded) return ModeDataResult<T>::failure(DataFileError::NotARecord, decoded.error());
+    if constexpr (requires(const T& t) { WhyUnusable(t); }) {
+        if (std::string why = WhyUnusable(*record); !why.empty())
+            return ModeDataResult<T>::failure(DataFileError::NotARecord, why);
+    }
     return ModeDataResult<T>::success(std::move(record));
 }
 

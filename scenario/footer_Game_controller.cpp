@@ -27,6 +27,43 @@ void footer_Game_controller::RefreshLogBtn() {
     button->interactable = log && !log->nowNums.empty();
 }
 
+void footer_Game_controller::ActivateBtns(const std::vector<int>& indexes) {
+    DeActivateAllBtn();
+    for (int index : indexes) {
+        if (index < 0 || index >= kButtonCount) continue;
+        if (eng::Button* button = btns[size_t(index)].get()) button->interactable = true;
+    }
+}
+
+void footer_Game_controller::DeActivateAllBtn() {
+    for (auto& b : btns) {
+        if (eng::Button* button = b.get()) button->interactable = false;
+    }
+}
+
+bool footer_Game_controller::isMyPageActive() const {
+    const eng::Button* button = btns[kMyPage].get();
+    return button && button->interactable;
+}
+
+void footer_Game_controller::SaveActiveBtn() {
+    std::array<bool, kButtonCount> states{};
+    for (size_t b = 0; b < btns.size(); ++b) {
+        const eng::Button* button = btns[b].get();
+        states[b] = button && button->interactable;
+    }
+    m_savedStates.push_back(states);
+}
+
+void footer_Game_controller::LoadActiveBtn() {
+    if (m_savedStates.empty()) return;
+    const std::array<bool, kButtonCount> states = m_savedStates.back();
+    m_savedStates.pop_back();
+    for (size_t b = 0; b < btns.size(); ++b) {
+        if (eng::Button* button = btns[b].get()) button->interactable = states[b];
+    }
+}
+
 void footer_Game_controller::CloseMenuObj(bool, bool) {
     // The menu panel is not part of this footer yet; nothing is open.
 }

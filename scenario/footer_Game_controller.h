@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -44,6 +45,16 @@ public:
     // The backlog button is usable exactly while the backlog holds an entry.
     void RefreshLogBtn();
     void CloseMenuObj(bool force, bool noLoad);
+
+    // The button states, as the investigation modes drive their footer copies:
+    // only the listed buttons usable; all unusable; whether "My Page" is usable.
+    void ActivateBtns(const std::vector<int>& indexes);
+    void DeActivateAllBtn();
+    bool isMyPageActive() const;
+    // Pushes the five usable states; LoadActiveBtn applies and pops the newest
+    // (nothing when none was saved).
+    void SaveActiveBtn();
+    void LoadActiveBtn();
     void CloseOptionObj(bool force, bool noLoad);
 
     // Button handlers.
@@ -53,4 +64,7 @@ public:
     void BtnOpenLog();
 
     void remapReferences(const eng::CloneMap& map) override;
+
+private:
+    std::vector<std::array<bool, kButtonCount>> m_savedStates;
 };

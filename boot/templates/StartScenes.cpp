@@ -24,6 +24,7 @@
 #include "shell/templates/DialogTemplates.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/TemplateParts.h"
+#include "shell/widgets/touchEffect.h"
 
 namespace {
 
@@ -132,6 +133,11 @@ void buildFirstScene(eng::Engine& engine) {
         web->popUp_root = service->getCanvasRoot();
     Object::create(video_manager::kObjectName)->addComponent<video_manager>();
     Object::create("fake_player")->addComponent<fake_player>();
+    // The touch feedback over every screen; it keeps itself across scenes.
+    Object* touches = Object::create("touchEffect");
+    touches->addComponent<eng::RectTransform>();
+    touches->addComponent<eng::Canvas>();
+    touches->addComponent<touchEffect>();
     Object::create("preinit")->addComponent<preinit>();
 }
 

@@ -24,7 +24,13 @@ void FakeAdNetwork::initialize() {
 }
 
 void FakeAdNetwork::load(const std::string& unitId, AdKind kind) {
-    Reply reply = m_script.onCall("load", {unitId, kindName(kind)});
+    Reply reply;
+    if (auto own = m_unitLoads.find(unitId); own != m_unitLoads.end()) {
+        m_script.record("load", {unitId, kindName(kind)});
+        reply = own->second;
+    } else {
+        reply = m_script.onCall("load", {unitId, kindName(kind)});
+    }
     // A new load replaces whatever the unit held, answers still on their way included.
     m_script.cancel(unitId);
     m_units[unitId] = {kind, State::Loading};

@@ -14,6 +14,7 @@ namespace eng::device {
 // is ShowFailed). A shown ad that is never answered stays on screen until the
 // test closes it. Nothing scripted means no answer. Showing an ad that is not
 // loaded reports ShowFailed at the next frame and uses up no scripted reply.
+// A unit may have a load reply of its own, used for each of its loads.
 class FakeAdNetwork final : public AdNetwork {
 public:
     explicit FakeAdNetwork(const FrameTime& time) : m_script(time) {}
@@ -27,6 +28,8 @@ public:
     void beginFrame() override { m_script.runDue(); }
 
     ReplyScript& script() { return m_script; }
+    // Every load of that unit takes this reply instead of the script's.
+    void setLoadReply(const std::string& unitId, Reply reply) { m_unitLoads[unitId] = std::move(reply); }
     // The player closes the ad on screen before it has earned its reward.
     void closeEarly(const std::string& unitId, int afterFrames = 1);
     bool isShowing(const std::string& unitId) const;
@@ -44,6 +47,7 @@ private:
     ReplyScript m_script;
     Listener m_listener;
     std::map<std::string, Unit> m_units;
+    std::map<std::string, Reply> m_unitLoads;
 };
 
 }  // namespace eng::device

@@ -8,6 +8,9 @@
 // A culprit-selection file (".selection_chara").
 struct DataModeCharaSelect {
     enum Entry : size_t { kPicture = 0, kNamePicture = 1, kButtonIcon = 2, kPenaltyScore = 3 };
+    static constexpr size_t kEntries = 4;
+    // The screen's template has this many character buttons.
+    static constexpr size_t kMaxCharacters = 5;
 
     std::string heroineName;  // heroine picture
     std::string upName;       // upper picture

@@ -9,6 +9,9 @@
 struct DataModeSelect {
     // Where each entry of an answer stands in its list.
     enum Entry : size_t { kText = 0, kStand = 1, kSound = 2, kJumpLabel = 3, kPenaltyScore = 4 };
+    static constexpr size_t kEntries = 5;
+    // The window's template has this many answer rows.
+    static constexpr size_t kMaxAnswers = 6;
 
     std::string title;
     // One list per answer, in display order: answer text, portrait shown on

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +19,16 @@ inline std::string entry(const std::vector<std::string>& list, size_t index) {
     return index < list.size() ? list[index] : std::string();
 }
 
-// A whole decimal number ("-" and digits, nothing else) within the int range; 0 for anything else.
-inline int decimal(std::string_view text) {
+// A whole decimal number ("-" and digits, nothing else) within the int range;
+// nothing for anything else.
+inline std::optional<int> parseDecimal(std::string_view text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return 0;
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
+
+// The same, 0 for anything that is not such a number.
+inline int decimal(std::string_view text) { return parseDecimal(text).value_or(0); }
 
 }  // namespace mode_record

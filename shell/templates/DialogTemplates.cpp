@@ -24,6 +24,8 @@
 #include "shell/popUP_manager.h"
 #include "shell/popUP_nameEditor.h"
 #include "shell/popUP_setting.h"
+#include "shell/setting_autoTicket.h"
+#include "shell/setting_popUp.h"
 #include "shell/roles/AdsLoginBonusQuestion.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/TemplateParts.h"
@@ -375,18 +377,82 @@ Object* buildGetItem(Object& parent) {
     return finish(d);
 }
 
-Object* buildShell(Object& parent, const char* name, const char* title, const char* text) {
-    DialogShape d = dialogShape(parent, name, {620, 620}, title, text);
+// One switch's row: its name on the left, then the "on" and the "off" button,
+// each pressing `press` (the buttons' looks say which may be pressed).
+std::pair<eng::Button*, eng::Button*> switchRow(Object& panel, const std::string& name, const char* caption, float y,
+                                                std::function<void(bool on)> press) {
+    eng::Text* t = label(panel, name + "_label", caption, 30, eng::Alignment::MiddleLeft, {200, 72}, {-170, y});
+    t->color = kDimText;
+    std::pair<eng::Button*, eng::Button*> out;
+    for (bool on : {true, false}) {
+        shapes::ButtonShape b = shapes::makeButton(panel, name + (on ? "_on" : "_off"), on ? "開啟" : "關閉");
+        auto* rt = b.root->getComponent<RectTransform>();
+        rt->sizeDelta = {150, 72};
+        rt->setAnchoredPosition({on ? 50.f : 210.f, y});
+        // The pictures show which option is chosen; it is not dimmed besides.
+        b.button->colors.disabledColor = eng::Color::white();
+        b.button->onClick.add([press, on] { press(on); });
+        (on ? out.first : out.second) = b.button;
+    }
+    return out;
+}
+
+Object* buildSetting(Object& parent) {
+    DialogShape d = dialogShape(parent, "setting_PopUp", {640, 820}, "設定", "");
     standardGroups(d);
-    d.setting->content->color = kDimText;
+    d.setting->content->object().setActive(false);
     d.setting->close->setActive(true);
+    auto* settings = d.root->addComponent<setting_popUp>();
+    const eng::Handle<setting_popUp> target(settings);
+    const char* names[] = {"shake", "bgm", "se"};
+    const char* labels[] = {"震動", "音樂", "音效"};
+    for (int i = 0; i < 3; ++i) {
+        const auto [on, off] = switchRow(*d.panel, names[i], labels[i], 230.f - 110.f * float(i), [target, i](bool) {
+            if (setting_popUp* s = target.get()) s->setting_press(i);
+        });
+        settings->btns.push_back(on);
+        settings->btns.push_back(off);
+    }
+    label(*d.panel, "level_label", "音樂音量", 30, eng::Alignment::MiddleLeft, {200, 60}, {-170, -110})->color =
+        kDimText;
+    constexpr float kCell = 40, kPitch = 48;
+    const eng::SpritePtr disc = discSprite("level_disc");
+    for (int level = 0; level <= setting_popUp::kMaxLevel; ++level) {
+        const float x = (float(level) - 5) * kPitch;
+        Object* slot = element(*d.panel, "slot" + std::to_string(level), {kCell, kCell}, {x, -180});
+        auto* slotImage = slot->addComponent<eng::Image>();
+        slotImage->sprite = disc;
+        slotImage->color = kSlotColor;
+        Object* cell = element(*slot, "bgm_" + std::to_string(level), {kCell - 8, kCell - 8});
+        auto* image = cell->addComponent<eng::Image>();
+        image->sprite = disc;
+        auto* button = cell->addComponent<eng::Button>();
+        button->targetGraphic = image;
+        button->onClick.add([target, level] {
+            if (setting_popUp* s = target.get()) s->setting_press_bgm(level);
+        });
+        settings->BGMbtns.push_back(button);
+    }
+    for (const auto& [text, x] : {std::pair{"0", -5 * kPitch}, std::pair{"10", 5 * kPitch}})
+        label(*d.panel, std::string("level_") + text, text, 22, eng::Alignment::MiddleCenter, {60, 30}, {x, -222})
+            ->color = kDimText;
     return finish(d);
 }
 
-Object* buildSetting(Object& parent) { return buildShell(parent, "setting_PopUp", "設定", "音樂、音效與震動"); }
-
 Object* buildAutoTicketSetting(Object& parent) {
-    return buildShell(parent, "autoTicketSetting_popUp", "自動使用故事券", "開始章節時自動使用故事券");
+    DialogShape d = dialogShape(parent, "autoTicketSetting_popUp", {620, 520}, "自動使用故事券", "");
+    standardGroups(d);
+    d.setting->content->object().setActive(false);
+    d.setting->close->setActive(true);
+    label(*d.panel, "hint", "開啟後，開始章節時將自動使用故事券。", 26, eng::Alignment::MiddleCenter, {560, 60}, {0, 80})
+        ->color = kDimText;
+    auto* settings = d.root->addComponent<setting_autoTicket>();
+    const eng::Handle<setting_autoTicket> target(settings);
+    const auto [on, off] = switchRow(*d.panel, "autoTicket", "自動使用", -20, [target](bool isOn) {
+        if (setting_autoTicket* s = target.get()) s->ask_autoTicket(isOn);
+    });
+    settings->btns = {on, off};
+    return finish(d);
 }
 
 Object* buildGuestLogin(Object& parent) {
@@ -412,10 +478,20 @@ Object* buildAutoTicketAsk(Object& parent) {
     return finish(d);
 }
 
+Object* inputField(Object& parent, const char* name, const char* hint, Vec2 position);
+
+// The developer's chapter jump: a chapter number typed into "input"; its
+// confirm goes to the dialog's content ("checkFile"), which the story layer
+// adds, and without one acts as a plain YES.
 Object* buildChangeStory(Object& parent) {
-    DialogShape d = dialogShape(parent, "change_storyPoPUP(DEBUG)", {620, 560}, "切換章節（DEBUG）",
-                                "輸入章節編號與標籤");
+    DialogShape d = dialogShape(parent, "change_storyPoPUP(DEBUG)", {620, 560}, "切換章節（DEBUG）", "");
     standardGroups(d);
+    inputField(*d.textBox, "input", "10000902", {0, -60})->getComponent<eng::InputField>()->characterLimit = 9;
+    d.setting->YES_NO = buttonGroup(*d.row, "Confirm", d.setting,
+                                    {{"NO", "取消", pressing(popUP_setting::kPressNo), kMutedButton},
+                                     {"YES", "跳轉", [](popUP_setting& s) {
+                                          if (!s.object().sendMessage(kChangeStoryConfirm)) s.pressBtn(popUP_setting::kPressYes);
+                                      }}});
     d.setting->YES_NO->setActive(true);
     return finish(d);
 }

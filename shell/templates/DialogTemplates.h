@@ -22,6 +22,8 @@ inline constexpr int kDialogCanvasOrder = 100;
 // The first scene's dialog service, with both layers and the name dialog.
 inline constexpr const char* kPlacedDialogServiceTemplate = "popUP_manager";
 inline constexpr const char* kNameDialogTemplate = "name_popUp";
+// The story-change debug dialog's confirm, a named handler of its content.
+inline constexpr const char* kChangeStoryConfirm = "checkFile";
 
 void registerDialogTemplates(eng::Templates& templates);
 

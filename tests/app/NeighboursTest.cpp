@@ -123,8 +123,8 @@ TEST(HomeNavigation, GoMyPageEmptiesTheBackKeyStackAndClosesWhatIsOpenAboveTheHo
     EXPECT_FALSE(episodePopUp->activeSelf());
     EXPECT_FALSE(endInfo->activeSelf());
     EXPECT_EQ(status_manager::instance(), nullptr) << "nothing is made only to be closed";
-    s.step(2);
-    EXPECT_FALSE(PageStage::loading());
+    EXPECT_TRUE(MyPageMode::instance()->entryRunning()) << "the home page's entry takes the overlay over";
+    EXPECT_TRUE(PageStage::loading());
 }
 
 TEST(HomeNavigation, LovePagesAreClosedOnlyOutsideThePrologue) {
@@ -181,7 +181,6 @@ TEST(HomeNavigation, CallbacksOfThePagesNotYetBuiltStillRun) {
     endInfo_manager::GetInstance()->showEndInfo(s.midLayer(), [&] { ++pressed; }, endInfo_manager::info_type::game,
                                                 endInfo_manager::kCurrentEpisode);
     EXPECT_EQ(pressed, 1) << "the end-info page counts as dismissed";
-    s.step(2);
     EXPECT_FALSE(PageStage::loading());
 }
 
@@ -237,8 +236,7 @@ TEST(PageSwitch, OpeningAPageClosesTheOthers) {
 
     MyPageMode::GoMyPage();
     EXPECT_FALSE(StoryMap_LovepartManager::existing()->isActive());
-    s.step(2);
-    EXPECT_FALSE(PageStage::loading());
+    EXPECT_TRUE(home->entryRunning());
 }
 
 TEST(Footer, LoveStoryPageRoutesEveryButtonThroughItsOwnActions) {

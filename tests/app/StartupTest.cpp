@@ -77,8 +77,10 @@ TEST(Startup, ANewPlayerGoesFromTheFirstSceneThroughTheTitleToTheHomePage) {
     ASSERT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
     EXPECT_TRUE(c.inScene("MyPage"));
 
+    // The home page's entry then starts the prologue.
     EXPECT_THAT(Servers::operations(*servers.game),
-                testing::ElementsAre("CreateSession", "GetClientInfo", "Login", "TutorialComplete"));
+                testing::ElementsAre("CreateSession", "GetClientInfo", "Login", "TutorialComplete", "GetUserData",
+                                     "StoryStartNext"));
     EXPECT_TRUE(servers.review->requests().empty()) << "no review mode";
     const auto fetched = servers.fetchedFiles();
     for (const char* archive : {"/Table/clientData.zip", "/Data/video_1.zip", "/Data/video_ads.zip"})

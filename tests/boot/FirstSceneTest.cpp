@@ -59,14 +59,16 @@ struct FirstScene {
 TEST(FirstScene, StoredSoundSettingsAreAppliedAndTheTicketChoiceReset) {
     struct Case {
         const char* name;
-        std::optional<int> bgm, se, autoTicket;
+        std::optional<int> bgm, se, autoTicket, bgmOn;
         float music, sound;
     };
     const Case cases[] = {
-        {"a fresh installation", {}, {}, {}, 1.0f, 1.0f},
-        {"music and sounds off", 0, 0, 1, 0.0f, 0.0f},
-        {"sounds stored as 2", 4, 2, 0, 0.4f, 0.0f},
-        {"sounds on", 7, 1, 1, 0.7f, 1.0f},
+        {"a fresh installation", {}, {}, {}, {}, 1.0f, 1.0f},
+        {"music and sounds off", 0, 0, 1, {}, 0.0f, 0.0f},
+        {"sounds stored as 2", 4, 2, 0, {}, 0.4f, 0.0f},
+        {"sounds on", 7, 1, 1, 1, 0.7f, 1.0f},
+        // The music switch and the level agree: a switched-off music stays silent.
+        {"the music switched off at level 7", 7, 1, 0, 0, 0.0f, 1.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +76,7 @@ TEST(FirstScene, StoredSoundSettingsAreAppliedAndTheTicketChoiceReset) {
             if (c.bgm) p.setInt("bgm_new", *c.bgm);
             if (c.se) p.setInt("se_on", *c.se);
             if (c.autoTicket) p.setInt("autoTicket_on", *c.autoTicket);
+            if (c.bgmOn) p.setInt("bgm_on", *c.bgmOn);
         });
         ASSERT_TRUE(s.h.stepUntil([&] { return s.inTitle(); }, 120));
         EXPECT_EQ(s.titleLoads, 1);

@@ -138,7 +138,7 @@ TEST(ModeServices, TheMemoHostsViewClosesWithItsCallback) {
 }
 
 TEST(ModeServices, AChaptersChoiceFileReachesTheWindowThroughTheLoader) {
-    const Json choice = {{"title", "誰？"}, {"items", {{"A", "a.png", "se_a.mp3", "la", "-2"}, {"B"}}}};
+    const Json choice = {{"title", "誰？"}, {"items", {{"A", "a.png", "se_a.mp3", "la", "-2"}, {"B", "b.png", "", "lb", "0"}}}};
     const Json chat = {{"charaList", {{{"charaName", "水野"}, {"sortNum", 1}, {"messagesRaw", Json::array()}}}}};
     EventListWorld world({{"ep1_q1", encrypt(choice.dump())}, {"ep1", encrypt(chat.dump())}});
     CallLog log;
@@ -168,7 +168,7 @@ TEST(ModeServices, AChaptersChoiceFileReachesTheWindowThroughTheLoader) {
 
     EXPECT_EQ(log.calls, (std::vector<std::string>{"Setup ep1_q1", "CustomUpdate", "Setup ep1 review 1"}));
     EXPECT_EQ(window->data->PenaltyScore(0), -2);
-    EXPECT_EQ(window->data->ItemEntry(1, DataModeSelect::kJumpLabel), "") << "a short answer list reads as empty";
-    EXPECT_EQ(window->data->PenaltyScore(1), 0);
+    EXPECT_EQ(window->data->ItemEntry(1, DataModeSelect::kJumpLabel), "lb");
+    EXPECT_EQ(window->data->ItemEntry(5, DataModeSelect::kJumpLabel), "") << "no answer 5 reads as empty";
     EXPECT_EQ(window->data->PenaltyScore(5), 0);
 }

@@ -236,9 +236,9 @@ inline std::map<std::string, std::string> modeFiles() {
     return {
         {"chat01", encrypt(R"({"charaList": []})")},
         {"sns01", encrypt(R"({"postList": [], "charaList": []})")},
-        {"evi01", encrypt(R"({"title": "證物", "items": []})")},
-        {"sel01", encrypt(R"({"title": "誰在說謊", "items": [["他","b.png","","ansA","1"]]})")},
-        {"culprit01", encrypt(R"({"heroineName": "", "items": []})")},
+        {"evi01", encrypt(R"({"title": "證物", "items": [{"name": "鑰匙", "jumpLabel": "chosen"}]})")},
+        {"sel01", encrypt(R"({"title": "誰在說謊", "items": [["他","b.png","","chosen","1"]]})")},
+        {"culprit01", encrypt(R"({"heroineName": "", "items": [["a","n","i","0"], ["b","n","i","4"]]})")},
         {"room01", encrypt(R"({"roomName": "書房", "child": []})")},
     };
 }

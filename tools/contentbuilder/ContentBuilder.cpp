@@ -13,6 +13,7 @@
 #include "server/DeEncode.h"
 #include "tools/contentbuilder/ArchiveWriter.h"
 #include "tools/contentbuilder/ChapterCheck.h"
+#include "tools/contentbuilder/ModeFilesCheck.h"
 #include "tools/contentbuilder/ContentNames.h"
 #include "tools/contentbuilder/GeneratedMedia.h"
 
@@ -353,6 +354,7 @@ std::string addKindFiles(const SourceTree& tree, const std::string& kind, const 
 
 std::string addChapters(const SourceTree& tree, const std::map<std::string, std::string>& chapters,
                         eng::AssetPackageWriter& writer) {
+    std::map<std::string, Json> chapterFiles, dataFiles;
     for (const auto& [name, path] : chapters) {
         const std::string stem = name.substr(0, name.size() - 5);
         const bool digits = std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -366,7 +368,9 @@ std::string addChapters(const SourceTree& tree, const std::map<std::string, std:
             if (std::string why = whyBadChapter(parsed); !why.empty()) return "source: chapter \"" + path + "\": " + why;
         if (auto s = writer.addText(stem, std::string(sealed.begin(), sealed.end())); !s)
             return "source: \"" + path + "\": " + s.error();
+        (digits ? chapterFiles : dataFiles)[stem] = std::move(parsed);
     }
+    if (std::string why = whyBadModeFiles(chapterFiles, dataFiles); !why.empty()) return "source: eventlist: " + why;
     return {};
 }
 

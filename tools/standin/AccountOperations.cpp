@@ -157,14 +157,16 @@ nlohmann::json watchPevoAD(OperationCall& call) {
     return answer::success();
 }
 
-// The home page's data. The stand-in runs no limited-time event, so the
-// answer never carries "HuntData".
+// The home page's data, with the player's pop-ups (the reward operations add
+// the rewards' side). The stand-in runs no limited-time event, so the answer
+// never carries "HuntData".
 nlohmann::json enterMyPage(OperationCall& call) {
-    if (!call.player()) return answer::refusal(answer::kUserNotFound);
+    const Player* p = call.player();
+    if (!p) return answer::refusal(answer::kUserNotFound);
     return answer::success({{"MyPageData",
                              {{"presentBoxCount", 0},
                               {"missionCount", 0},
-                              {"notifyQueue", nlohmann::json::array()},
+                              {"notifyQueue", p->homeNotices.is_array() ? p->homeNotices : nlohmann::json::array()},
                               {"bannerList", nlohmann::json::array()},
                               {"marqueeList", nlohmann::json::array()}}}});
 }

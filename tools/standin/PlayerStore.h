@@ -34,6 +34,9 @@ struct Player {
     // the cards, the missions claimed and their counters, the codes redeemed
     // and the purchases per shop entry (see RewardOperations).
     nlohmann::json rewards = nlohmann::json::object();
+    // The pop-ups the home page is asked for on each entry, in order: entries
+    // of "command", "commandParam" and "commandParam2".
+    nlohmann::json homeNotices = nlohmann::json::array();
 
     // Every field under its name in the store's file; a field added to the
     // player is added here, or it is lost when the stand-in restarts.
@@ -50,6 +53,7 @@ struct Player {
         v("supportMessages", supportMessages);
         v("story", story);
         v("rewards", rewards);
+        v("homeNotices", homeNotices);
     }
 };
 

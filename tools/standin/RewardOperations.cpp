@@ -573,7 +573,8 @@ Json extendHomePage(Json answered, OperationCall& call, RewardCall& r) {
     }
     page["bannerList"] = std::move(banners);
     page["marqueeList"] = r.catalogue().marquee;
-    Json notices = Json::array();
+    // The player's own pop-ups come first, then the login bonuses still to claim.
+    Json notices = r.player().homeNotices.is_array() ? r.player().homeNotices : Json::array();
     auto notice = [&](const char* command) {
         notices.push_back({{"bannerID", 0}, {"command", command}, {"commandParam", ""}, {"commandParam2", ""},
                            {"imageURL", ""}});

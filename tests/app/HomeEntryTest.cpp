@@ -1,0 +1,213 @@
+// The home page entered against the stand-in over loopback, as a player
+// meets it: the pop-ups the server queues, shown one after another and
+// answered, then the menu's slide-in; the counts on the menu and in the
+// header; a second entry; the prologue's start.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "home/MyPageMode.h"
+#include "scenario/ImagePopManager.h"
+#include "server/ServerResCache.h"
+#include "shell/SceneChange.h"
+#include "shell/header_controller.h"
+#include "shell/popUP_manager.h"
+#include "tests/app/StartupFixture.h"
+
+using namespace startup_test;
+using Json = nlohmann::json;
+using Kind = popUP_manager::popUpType;
+
+namespace {
+
+constexpr const char* kNewPlayerScript = "scripts/demo/new-player.txt";
+
+eng::Object* dialog(Kind kind) {
+    popUP_manager* dialogs = popUP_manager::instance();
+    eng::Handle<eng::Object>* field = dialogs ? dialogs->fieldOf(kind) : nullptr;
+    eng::Object* o = field ? field->get() : nullptr;
+    return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+// Presses the first of the named buttons that the object shows.
+bool press(eng::Object& o, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        for (eng::Button* b : o.getComponentsInChildren<eng::Button>())
+            if (b->object().name() == name && b->object().activeInHierarchy() && b->click()) return true;
+    return false;
+}
+
+Json notice(const std::string& command, const std::string& param = "", const std::string& param2 = "") {
+    return {{"bannerID", 0}, {"command", command}, {"commandParam", param}, {"commandParam2", param2},
+            {"imageURL", ""}};
+}
+
+// A player past the prologue on the home page of a client started against the stand-in.
+struct HomeStage {
+    Servers servers;
+    testing_support::TempDir data;
+    Client c{servers, data.path()};
+
+    HomeStage() {
+        std::string error;
+        EXPECT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
+        edit([](standin::Player& p) { p.userData["tutorialProgress"] = 2; });
+    }
+
+    template <class F>
+    void edit(F&& f) {
+        const std::string uid = ServerResCache::UserData() ? ServerResCache::UserData()->UID : "";
+        servers.game->withPlayers([&](standin::PlayerStore& store) {
+            standin::Player* p = store.find(uid);
+            ASSERT_TRUE(p);
+            f(*p);
+        });
+    }
+    void notices(Json list) {
+        edit([&](standin::Player& p) { p.homeNotices = std::move(list); });
+    }
+
+    bool menuIn() {
+        MyPageMode* home = MyPageMode::instance();
+        eng::Object* block = home ? home->Block.get() : nullptr;
+        return home && block && !block->activeSelf() && !home->entryRunning();
+    }
+
+    // Plays the entry to the menu's slide-in, answering every pop-up as it
+    // comes (the login bonus's question with no, the rest closed) and
+    // naming each in order.
+    std::vector<std::string> enter() {
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < 6000 && !menuIn(); ++frame) {
+            c.frame();
+            if (eng::Object* d = dialog(Kind::webView)) {
+                shown.push_back("web page");
+                EXPECT_TRUE(press(*d, {"Close", "OK"}));
+            } else if (ImagePopManager* viewer = ImagePopManager::existing();
+                       viewer && viewer->object().activeInHierarchy()) {
+                shown.push_back("pictures " + std::to_string(viewer->data.size()));
+                viewer->BtnClose();
+            } else if (eng::Object* d = dialog(Kind::loginBonusDoubleASK_popUp)) {
+                shown.push_back("double bonus question");
+                EXPECT_TRUE(press(*d, {"NO", "Close", "OK"}));
+            } else if (eng::Object* d = dialog(Kind::loginBonusNowDay_popUp)) {
+                shown.push_back("calendar");
+                EXPECT_TRUE(press(*d, {"OK", "Close"}));
+            } else if (eng::Object* d = dialog(Kind::loginBonus_ADSASK_popup)) {
+                shown.push_back("ad bonus question");
+                EXPECT_TRUE(press(*d, {"NO", "Close"}));
+            }
+        }
+        if (menuIn()) shown.push_back("menu");
+        return shown;
+    }
+    std::vector<std::string> reloadAndEnter() {
+        SceneChange::LoadScene(MyPageMode::kSceneName);
+        c.until([] { return MyPageMode::instance() && MyPageMode::instance()->entryRunning(); }, 600, "a new entry");
+        return enter();
+    }
+};
+
+}  // namespace
+
+TEST(HomeEntry, TheServersPopUpsShowOneAfterAnotherInItsOrderBeforeTheMenuSlidesIn) {
+    struct Case {
+        const char* name;
+        Json queue;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"a web page and the login bonus, then the day's ad bonus the stand-in adds",
+         Json::array({notice("OpenURL", "https://example.com/news"), notice("ShowLoginBonus")}),
+         {"web page", "double bonus question", "calendar", "ad bonus question", "menu"}},
+        {"pictures: an empty address names none", Json::array({notice("ShowPOPUPImg", "a.png,,b.png", "https://l,,")}),
+         {"pictures 2", "menu"}},
+        {"a picture list without a picture is left out", Json::array({notice("ShowPOPUPImg", ",", "")}), {"menu"}},
+        {"commands without a pop-up", Json::array({notice("GoShop"), notice("Unknown")}), {"menu"}},
+        {"nothing queued", Json::array(), {"menu"}},
+    };
+    HomeStage s;
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.notices(c.queue);
+        EXPECT_EQ(s.reloadAndEnter(), c.shown);
+        if (first) {
+            // The day's ad bonus counts as taken from now on (the free tickets
+            // were stamped with the stand-in's today when the player began).
+            first = false;
+            s.edit([](standin::Player& p) { p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"]; });
+        }
+    }
+}
+
+TEST(HomeEntry, AReturnHomeShowsTheFirstEntrysPagesNoMoreAndStartsNoSecondEntryWhileOneRuns) {
+    HomeStage s;
+    s.notices(Json::array({notice("OpenURL", "https://example.com/news"), notice("ShowLoginBonus")}));
+    s.edit([](standin::Player& p) {
+        p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
+        p.userData["commonTicket"] = 7;
+        p.userData["chargeCoin_Android"] = 250;
+    });
+    EXPECT_EQ(s.reloadAndEnter(),
+              (std::vector<std::string>{"web page", "double bonus question", "calendar", "menu"}));
+
+    // The header shows what the server answered: the welcome coins and the bought ones, the tickets.
+    header_controller* header = MyPageMode::instance()->header.get();
+    ASSERT_TRUE(header);
+    auto firstText = [](eng::Object* o) {
+        eng::Text* t = o && o->childCount() ? o->child(0)->getComponent<eng::Text>() : nullptr;
+        return t ? t->text : std::string("(none)");
+    };
+    EXPECT_EQ(firstText(header->coin_base.get()), "350");
+    EXPECT_EQ(firstText(header->ticket_extra.get()), "7");
+
+    // Back home twice in a row: the second call finds the first entry running.
+    MyPageMode::GoMyPage();
+    MyPageMode::GoMyPage();
+    EXPECT_EQ(s.enter(), (std::vector<std::string>{"double bonus question", "calendar", "menu"}))
+        << "the web page belongs to the first entry after the scene's load; the bonus is still sent";
+    const auto ops = Servers::operations(*s.servers.game);
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "EnterMyPage"), 2);
+}
+
+TEST(HomeEntry, TheBadgesCountThePresentsUpToNineAndShowWhetherMissionsWait) {
+    HomeStage s;
+    ASSERT_EQ(s.reloadAndEnter(), (std::vector<std::string>{"ad bonus question", "menu"}));
+    MyPageMode* home = MyPageMode::instance();
+    struct Case {
+        int presents, missions;
+        bool presentShown;
+        std::string text;
+        bool missionShown;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, false, "", false}, {9, 1, true, "9", true}, {10, 0, true, "9+", false},
+                                           {250, 3, true, "9+", true}}) {
+        SCOPED_TRACE(c.presents);
+        auto page = std::make_shared<ResEnterMyPageData>(*ServerResCache::MyPageData());
+        page->presentBoxCount = c.presents;
+        page->missionCount = c.missions;
+        ServerResCache::MyPageData() = page;
+        home->giftBox_update();
+        EXPECT_EQ(home->giftBox_numOBJ->activeSelf(), c.presentShown);
+        if (c.presentShown) EXPECT_EQ(home->giftBox_numOBJ->child(0)->getComponent<eng::Text>()->text, c.text);
+        EXPECT_EQ(home->mission_numOBJ->activeSelf(), c.missionShown);
+    }
+}
+
+TEST(HomeEntry, TheQuizButtonTakesTouchesOnlyWithCharmPoints) {
+    HomeStage s;
+    for (int charm : {0, 40}) {
+        SCOPED_TRACE(charm);
+        s.edit([&](standin::Player& p) { p.motedoData["motedo"] = charm; });
+        ASSERT_THAT(s.reloadAndEnter(), testing::Contains("menu"));
+        EXPECT_EQ(MyPageMode::instance()->appealtime_btn->interactable, charm > 0);
+    }
+}
