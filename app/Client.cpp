@@ -1,8 +1,10 @@
 #include "app/Client.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
@@ -30,6 +32,8 @@
 #include "engine/core/Templates.h"
 #include "engine/device/Devices.h"
 #include "home/MyPageMode.h"
+#include "investigation/AchievementManager.h"
+#include "investigation/templates/AchievementTemplates.h"
 #include "investigation/templates/InvestigationTemplates.h"
 #include "home/MyPageScene.h"
 #include "home/status_manager.h"
@@ -48,6 +52,7 @@
 #include "scenario/TutorialManager.h"
 #include "scenario/templates/AdventureTemplates.h"
 #include "scenario/templates/PictureViewerTemplates.h"
+#include "scenario/roles/StoryEndInfo.h"
 #include "scenario/templates/TutorialTemplates.h"
 #include "server/ServerResCache.h"
 #include "server/roles/EpisodeCaptionTables.h"
@@ -143,6 +148,21 @@ void ManagersLeftOpen::closeLeftoverPopups() {
     }
 }
 
+// The story footer's end-info pages: the home page's end info and the love
+// route's pop-up.
+struct StoryFooterEndInfo final : StoryEndInfo {
+    void showEndInfo(eng::Object* root, std::function<void()> onButton) override {
+        endInfo_manager::GetInstance()->showEndInfo(root, std::move(onButton), endInfo_manager::info_type::game,
+                                                    endInfo_manager::kCurrentEpisode);
+    }
+    void closeEndInfo() override {
+        if (endInfo_manager* endInfo = endInfo_manager::instance()) endInfo->closeEndInfo();
+    }
+    void showLoveEndInfo(int seriesID, int epID) override {
+        if (Lovepart_EndinfoManager* love = Lovepart_EndinfoManager::instance()) love->Show(seriesID, epID);
+    }
+};
+
 }  // namespace
 
 void installNeighbours(eng::Engine& engine) {
@@ -163,6 +183,9 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<StoryMapEntry>(engine, home);
     eng::installRole<StoryTicketWindow>(engine, &TicketManager::instance, &TicketManager::existing);
     eng::installRole<CharmPointGate>(engine, &motedoMission_manager::GetInstance, &motedoMission_manager::instance);
+    eng::installRole<StoryEndInfo>(engine, std::make_shared<StoryFooterEndInfo>());
+    eng::installRole<EpisodeEndInfoPopup>(engine, [] { return endInfo_manager::GetInstance(); },
+                                          [] { return endInfo_manager::instance(); });
 
     // What the home page closes of the layers above it, in this order.
     using When = MyPageMode::ClosedWhen;
@@ -190,6 +213,8 @@ void installClient(eng::Engine& engine) {
     registerVideoTemplates(templates);
     registerAdTemplates(templates);
     registerEconomyTemplates(templates);
+    registerAchievementTemplates(templates);
+    EpisodeResultHost::SetMaker([]() -> EpisodeResultHost* { return AchievementManager::Make(); });
     installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
     engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));

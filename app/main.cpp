@@ -47,6 +47,8 @@ bool openRenderer(eng::Renderer& renderer, const app::Options& opts) {
     }
     eng::Renderer::Options headless;
     headless.mode = eng::Renderer::Mode::Headless;
+    // Only a screenshot is ever seen of a headless run.
+    headless.drawing = eng::Renderer::Drawing::WhenRead;
     const auto opened = renderer.open(headless);
     if (opened) return true;
     if (!opts.screenshot.empty()) {

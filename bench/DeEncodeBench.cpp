@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cassert>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,33 +30,41 @@ std::string sampleText(size_t bytes) {
     return s;
 }
 
-// The reference: OpenSSL's AES-256-CBC on the raw cipher bytes, nothing else.
-size_t bareEvpDecrypt(const std::vector<uint8_t>& cipher, std::vector<uint8_t>& out) {
+// The reference: OpenSSL's own two steps on the same text, its Base64
+// decoder and then AES-256-CBC, into buffers it allocates as Decrypt must.
+size_t opensslTwoSteps(const std::string& text) {
+    std::unique_ptr<unsigned char[]> cipher(new unsigned char[text.size() / 4 * 3 + 1]);
+    int n = EVP_DecodeBlock(cipher.get(), reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    // EVP_DecodeBlock counts the bytes the "=" padding stands for; they are not part of the cipher text.
+    n -= int(std::count(text.end() - std::min<size_t>(2, text.size()), text.end(), '='));
+    std::unique_ptr<unsigned char[]> plain(new unsigned char[size_t(n) + 16]);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    int n = 0, last = 0;
+    int written = 0, last = 0;
     EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(kKey.data()),
                        reinterpret_cast<const unsigned char*>(kIv.data()));
-    EVP_DecryptUpdate(ctx, out.data(), &n, cipher.data(), int(cipher.size()));
-    const int ok = EVP_DecryptFinal_ex(ctx, out.data() + n, &last);
+    EVP_DecryptUpdate(ctx, plain.get(), &written, cipher.get(), n);
+    const int ok = EVP_DecryptFinal_ex(ctx, plain.get() + written, &last);
     EVP_CIPHER_CTX_free(ctx);
     assert(ok == 1);
     (void)ok;
-    return size_t(n + last);
+    return size_t(written + last);
 }
 
-// Decrypt of a 1 MiB data file (Base64 text), timed against the bare cipher of the same bytes.
+// Decrypt of a 1 MiB data file (Base64 text), timed against OpenSSL's two steps on the same text.
 void BM_DecryptDataFile(benchmark::State& state) {
     const std::string plain = sampleText(size_t(state.range(0)));
     const std::string sealed = DeEncode::EncryptString(plain, kKey, kIv).value;
-    const std::vector<uint8_t> cipher = *DeEncode::FromBase64(sealed);
-    std::vector<uint8_t> out(cipher.size() + 16);
+    if (opensslTwoSteps(sealed) != plain.size()) {
+        state.SkipWithError("the reference does not open the text");
+        return;
+    }
     eng::SteadyRealClock clock;
     double own = 0, reference = 0;
     for (auto _ : state) {
         const double t0 = clock.seconds();
         auto r = DeEncode::Decrypt(sealed, kKey, kIv);
         const double t1 = clock.seconds();
-        benchmark::DoNotOptimize(bareEvpDecrypt(cipher, out));
+        benchmark::DoNotOptimize(opensslTwoSteps(sealed));
         const double t2 = clock.seconds();
         benchmark::DoNotOptimize(r.value.data());
         own += t1 - t0;
@@ -62,7 +72,7 @@ void BM_DecryptDataFile(benchmark::State& state) {
         state.SetIterationTime(t1 - t0);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plain.size()));
-    state.counters["ratio_to_bare_evp"] = reference > 0 ? own / reference : 0;
+    state.counters["ratio_to_openssl_two_steps"] = reference > 0 ? own / reference : 0;
 }
 BENCHMARK(BM_DecryptDataFile)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -77,7 +77,7 @@ struct Tile {
 
 // The menu: a grid of the home buttons that slides in from the left.
 Object* buildMenu(Object& home, MyPageMode& controller) {
-    Object* menu = element(home, "menu", {720, 4 * kTileHeight + 3 * 16}, {MyPageMode::kMenuHiddenX, -20});
+    Object* menu = element(home, "menu", {720, 4 * kTileHeight + 3 * 16}, {MyPageMode::kMenuHiddenX, -56});
     const Tile tiles[] = {
         {"btnGift", "禮物箱", &MyPageMode::openGiftBox},     {"btnMission", "任務", &MyPageMode::openMission},
         {"btnNews", "最新消息", &MyPageMode::openNews},       {"btnShop", "商店", &MyPageMode::GoShop},

@@ -13,9 +13,12 @@ constexpr std::string_view kJsonSuffix = ".json";
 
 eng::Result<nlohmann::json> openJson(std::string_view cipherText) {
     if (cipherText.empty()) return eng::Result<nlohmann::json>::failure("the file is empty");
-    DataFileRead read = DataFile::Open(cipherText);
+    const DataFileRead read = DataFile::Open(cipherText);
     if (!read) return eng::Result<nlohmann::json>::failure(read.message);
-    return eng::Result<nlohmann::json>::success(std::move(read.value));
+    nlohmann::json json;
+    if (eng::json::ReadResult parsed = eng::json::readTree(read.value, json, DataFile::kMaxDepth); !parsed)
+        return eng::Result<nlohmann::json>::failure(std::move(parsed.error));
+    return eng::Result<nlohmann::json>::success(std::move(json));
 }
 
 }  // namespace

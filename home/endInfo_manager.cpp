@@ -26,3 +26,8 @@ void endInfo_manager::showEndInfo(eng::Object*, std::function<void()> button_fun
     eng::log::warn("end-info page: not available yet (type ", int(type), ", episode ", episode, ")");
     if (button_function) button_function();
 }
+
+void endInfo_manager::showEndInfo_popUP(int episode, std::function<void()> button_function) {
+    eng::log::warn("end-info pop-up: not available yet (episode ", episode, ")");
+    if (button_function) button_function();
+}

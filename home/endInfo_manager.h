@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "investigation/roles/EpisodeEndInfoPopup.h"
 
 namespace eng {
 class Object;
@@ -11,7 +12,7 @@ class Object;
 
 // The end-info page (rank thresholds, deadline and best score before an
 // episode) and its pop-up.
-class endInfo_manager final : public eng::Component {
+class endInfo_manager final : public eng::Component, public EpisodeEndInfoPopup {
 public:
     ENG_COMPONENT(endInfo_manager)
 
@@ -36,4 +37,8 @@ public:
     // built yet: this logs and runs button_function at once, as if the page
     // had been dismissed, so a caller waiting on it goes on.
     void showEndInfo(eng::Object* root, std::function<void()> button_function, info_type type, int episode);
+    // The pop-up of an episode's end information is not built yet either:
+    // this logs and runs button_function at once.
+    void showEndInfo_popUP(int episode, std::function<void()> button_function);
+    void showEndInfoPopup(int episode) override { showEndInfo_popUP(episode, {}); }
 };

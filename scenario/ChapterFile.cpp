@@ -1,7 +1,6 @@
 #include "scenario/ChapterFile.h"
 
 #include "engine/core/Log.h"
-#include "engine/util/Json.h"
 #include "scenario/ChapterId.h"
 #include "shell/FileManager.h"
 
@@ -24,10 +23,13 @@ ChapterLoad ChapterFile::Open(std::string_view cipherText) { return FromRead(Dat
 ChapterLoad ChapterFile::Decode(std::string_view jsonText) { return FromRead(DataFile::Parse(jsonText)); }
 
 ChapterLoad ChapterFile::FromRead(const DataFileRead& read) {
-    if (!read.ok()) return ChapterLoad::failure(read.error, read.message);
     auto data = std::make_shared<ScenarioData>();
-    const eng::Status decoded = eng::json::decode(read.value, *data);
-    if (!decoded) return ChapterLoad::failure(DataFileError::NotARecord, "not a chapter: " + decoded.error());
+    const DataFileResult<bool> mapped = ReadDataFile(read, *data);
+    if (!mapped) {
+        const bool shape = mapped.error == DataFileError::NotARecord;
+        return ChapterLoad::failure(mapped.error, shape ? "not a chapter: " + mapped.message : mapped.message);
+    }
+    if (!mapped.value) return ChapterLoad::failure(DataFileError::NotARecord, "not a chapter: the file holds null");
     if (!data->scenario || data->scenario->empty()) return ChapterLoad::failure(DataFileError::NoScenario, "the chapter has no blocks");
     return ChapterLoad::success(std::move(data));
 }

@@ -5,8 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-
-class buttonEffect;
+#include "shell/buttonEffect.h"
 
 // A small window with one button per character; a button opens all the
 // characters' pictures in the picture viewer, on that character's page. One

@@ -5,9 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Result.h"
+#include "engine/util/JsonRead.h"
 
 // Why a data file of the package "eventlist" (a chapter, a mode's data, a
 // memo) could not be used.
@@ -24,12 +23,12 @@ const char* DataFileErrorName(DataFileError error);
 
 // What a data file gave: its value, or why there is none, as a kind and a
 // text for the log (never the file's text). The one result shape of the story
-// data files: the JSON of a file, a chapter, a mode's record.
+// data files: the text of a file, a chapter, a mode's record.
 template <class T>
 using DataFileResult = eng::KindedResult<T, DataFileError>;
 
-// The JSON of an opened data file.
-using DataFileRead = DataFileResult<nlohmann::json>;
+// The JSON text of an opened data file, read onto its record by ReadDataFile.
+using DataFileRead = DataFileResult<eng::json::PaddedText>;
 
 // Opening of the encrypted data files: Base64 of AES-256-CBC under the
 // data-file key and IV, holding UTF-8 JSON.
@@ -38,10 +37,28 @@ public:
     // Deeper nesting than any data file needs is refused.
     static constexpr int kMaxDepth = 64;
 
-    // The text asset `name` of the package "eventlist", deciphered and parsed.
-    [[nodiscard]] static DataFileRead Read(const std::string& name);
-    // An envelope's text, deciphered and parsed.
-    [[nodiscard]] static DataFileRead Open(std::string_view cipherText);
-    // Plain JSON text, parsed.
-    [[nodiscard]] static DataFileRead Parse(std::string_view jsonText);
+    // The text asset `name` of the package "eventlist", deciphered.
+    static DataFileRead Read(const std::string& name);
+    // An envelope's text, deciphered.
+    static DataFileRead Open(std::string_view cipherText);
+    // Plain JSON text.
+    static DataFileRead Parse(std::string_view jsonText);
 };
+
+// Maps an opened data file onto `out`: broken text is NotJson and JSON that
+// is not the record NotARecord; success holds true when the record was read
+// and false when the file holds JSON null. `out` changes only when the record
+// was read.
+template <eng::json::Record T>
+DataFileResult<bool> ReadDataFile(const DataFileRead& read, T& out) {
+    using Mapped = DataFileResult<bool>;
+    if (!read.ok()) return Mapped::failure(read.error, read.message);
+    eng::json::ReadResult r = eng::json::read(read.value, out, DataFile::kMaxDepth);
+    switch (r.status) {
+        case eng::json::ReadStatus::Record: return Mapped::success(true);
+        case eng::json::ReadStatus::Null: return Mapped::success(false);
+        case eng::json::ReadStatus::NotJson: return Mapped::failure(DataFileError::NotJson, std::move(r.error));
+        case eng::json::ReadStatus::NotARecord: break;
+    }
+    return Mapped::failure(DataFileError::NotARecord, std::move(r.error));
+}

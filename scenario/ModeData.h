@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/util/Json.h"
+#include "engine/util/JsonRead.h"
 #include "scenario/DataFile.h"
 #include "scenario/modes/ModeFileCheck.h"
 
@@ -17,11 +17,10 @@ using ModeDataResult = DataFileResult<std::shared_ptr<T>>;
 // play (see ModeFileCheck.h) is no record of that kind.
 template <eng::json::Record T>
 ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
-    if (!read.ok()) return ModeDataResult<T>::failure(read.error, read.message);
-    if (read.value.is_null()) return ModeDataResult<T>::success(nullptr);
     auto record = std::make_shared<T>();
-    const eng::Status decoded = eng::json::decode(read.value, *record);
-    if (!decoded) return ModeDataResult<T>::failure(DataFileError::NotARecord, decoded.error());
+    const DataFileResult<bool> mapped = ReadDataFile(read, *record);
+    if (!mapped) return ModeDataResult<T>::failure(mapped.error, mapped.message);
+    if (!mapped.value) return ModeDataResult<T>::success(nullptr);
     if constexpr (requires(const T& t) { WhyUnusable(t); }) {
         if (std::string why = WhyUnusable(*record); !why.empty())
             return ModeDataResult<T>::failure(DataFileError::NotARecord, why);

@@ -7,6 +7,9 @@
 #include <zlib.h>
 
 #include <array>
+#include <bit>
+#include <numeric>
+#include <optional>
 #include <cassert>
 #include <climits>
 #include <cstring>
@@ -29,10 +32,6 @@ std::span<const uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-std::span<uint8_t> writableBytesOf(std::string& text) {
-    return {reinterpret_cast<uint8_t*>(text.data()), text.size()};
-}
-
 std::string textOf(std::span<const uint8_t> bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
@@ -53,53 +52,50 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
 enum class Direction { Encrypt, Decrypt };
 
-// One AES-CBC/PKCS#7 pass over the whole input into out (bytes or text);
-// false with a reason on failure.
-template <class Buffer>
-bool aesCbc(Direction dir, std::span<const uint8_t> input, std::string_view key, std::string_view iv, Buffer& out,
-            std::string& why) {
+// One AES-CBC/PKCS#7 pass over the whole input into `out`, which has room
+// for the input and one block more and may be the input itself (decryption
+// runs in place); the count of bytes written, or nothing with a reason.
+std::optional<size_t> aesCbc(Direction dir, std::span<const uint8_t> input, std::string_view key, std::string_view iv,
+                             uint8_t* out, std::string& why) {
     const EVP_CIPHER* cipher = aesCbcForKeySize(key.size());
     if (!cipher) {
         why = "Specified key is not a valid size for this algorithm.";
-        return false;
+        return std::nullopt;
     }
     if (iv.size() != kAesBlock) {
         why = "Specified initialization vector (IV) does not match the block size for this algorithm.";
-        return false;
+        return std::nullopt;
     }
     if (input.size() > size_t(INT_MAX) - kAesBlock) {
         why = "The input is too long.";
-        return false;
+        return std::nullopt;
     }
     if (dir == Direction::Decrypt && (input.empty() || input.size() % kAesBlock != 0)) {
         why = kNotWholeBlocks;
-        return false;
+        return std::nullopt;
     }
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     if (!ctx) {
         why = "The cipher could not be made.";
-        return false;
+        return std::nullopt;
     }
     const auto* k = reinterpret_cast<const unsigned char*>(key.data());
     const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
     const int enc = dir == Direction::Encrypt ? 1 : 0;
-    out.resize(input.size() + kAesBlock);
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
     int written = 0;
     int last = 0;
     if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, k, v, enc) != 1 ||
-        EVP_CipherUpdate(ctx.get(), o, &written, input.data(), int(input.size())) != 1) {
+        EVP_CipherUpdate(ctx.get(), out, &written, input.data(), int(input.size())) != 1) {
         ERR_clear_error();
         why = "The cipher failed.";
-        return false;
+        return std::nullopt;
     }
-    if (EVP_CipherFinal_ex(ctx.get(), o + written, &last) != 1) {
+    if (EVP_CipherFinal_ex(ctx.get(), out + written, &last) != 1) {
         ERR_clear_error();
         why = dir == Direction::Decrypt ? kBadPadding : "The cipher failed.";
-        return false;
+        return std::nullopt;
     }
-    out.resize(size_t(written) + size_t(last));
-    return true;
+    return size_t(written) + size_t(last);
 }
 
 // Base64 decoding table: a sextet, or one of the markers below.
@@ -118,11 +114,60 @@ constexpr std::array<int8_t, 256> makeDecodeTable() {
 }
 constexpr auto kDecode = makeDecodeTable();
 
-// Strict standard Base64 into out (bytes or text); white space is skipped.
-template <class Buffer>
-bool decodeBase64(std::string_view text, Buffer& out) {
-    out.resize(text.size() / 4 * 3 + 3);
-    auto* w = reinterpret_cast<uint8_t*>(out.data());
+// Four characters to three bytes in one step: each character's table gives
+// its six bits already in place in a little-endian word, and anything but a
+// data character gives kNotData, which sets the word's top byte.
+constexpr uint32_t kNotData = 0x01FFFFFF;
+struct QuadTables {
+    std::array<uint32_t, 256> t[4];
+};
+constexpr QuadTables makeQuadTables() {
+    QuadTables q{};
+    for (auto& table : q.t)
+        for (auto& v : table) v = kNotData;
+    for (size_t i = 0; i < DeEncode::kBase64Alphabet.size(); ++i) {
+        const auto c = uint8_t(DeEncode::kBase64Alphabet[i]);
+        const auto v = uint32_t(i);
+        q.t[0][c] = v << 2;
+        q.t[1][c] = (v >> 4) | (v & 15) << 12;
+        q.t[2][c] = (v >> 2) << 8 | (v & 3) << 22;
+        q.t[3][c] = v << 16;
+    }
+    return q;
+}
+constexpr QuadTables kQuads = makeQuadTables();
+
+inline uint32_t quadAt(const uint8_t* p) {
+    return kQuads.t[0][p[0]] | kQuads.t[1][p[1]] | kQuads.t[2][p[2]] | kQuads.t[3][p[3]];
+}
+
+// Decodes whole quads of data characters from p[i] on while they last; each
+// quad stores four bytes, of which the fourth is overwritten by the next, so
+// `w` needs one byte of room past the decoded ones.
+void decodeQuads(const uint8_t* p, size_t n, size_t& i, uint8_t* w, size_t& o) {
+    while (i + 8 <= n) {
+        const uint32_t a = quadAt(p + i), b = quadAt(p + i + 4);
+        if ((a | b) >= 0x01000000u) break;
+        std::memcpy(w + o, &a, 4);
+        std::memcpy(w + o + 3, &b, 4);
+        o += 6;
+        i += 8;
+    }
+    while (i + 4 <= n) {
+        const uint32_t a = quadAt(p + i);
+        if (a >= 0x01000000u) break;
+        std::memcpy(w + o, &a, 4);
+        o += 3;
+        i += 4;
+    }
+}
+
+// The most bytes `text` can decode to, plus the spare byte decodeQuads stores into.
+size_t decodedBound(std::string_view text) { return text.size() / 4 * 3 + 3 + 1; }
+
+// Strict standard Base64 into w (room for decodedBound bytes); white space
+// is skipped. The count of bytes, or nothing when the text is not Base64.
+std::optional<size_t> decodeBase64(std::string_view text, uint8_t* w) {
     size_t o = 0;
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     const size_t n = text.size();
@@ -132,16 +177,8 @@ bool decodeBase64(std::string_view text, Buffer& out) {
     size_t pads = 0;
     while (i < n) {
         if (sextets % 4 == 0 && pads == 0) {
-            // Whole quads of data characters, the usual case: four lookups and three stores.
-            while (i + 4 <= n) {
-                const int a = kDecode[p[i]], b = kDecode[p[i + 1]], c = kDecode[p[i + 2]], d = kDecode[p[i + 3]];
-                if ((a | b | c | d) < 0) break;
-                const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
-                w[o++] = uint8_t(v >> 16);
-                w[o++] = uint8_t(v >> 8);
-                w[o++] = uint8_t(v);
-                i += 4;
-            }
+            // The usual case: long runs of data characters between line breaks, if any.
+            decodeQuads(p, n, i, w, o);
             if (i == n) break;
         }
         const int8_t v = kDecode[p[i++]];
@@ -150,7 +187,7 @@ bool decodeBase64(std::string_view text, Buffer& out) {
             ++pads;
             continue;
         }
-        if (v == kInvalid || pads > 0) return false;  // nothing but padding after padding
+        if (v == kInvalid || pads > 0) return std::nullopt;  // nothing but padding after padding
         acc = (acc << 6) | uint32_t(v);
         if (++sextets % 4 == 0) {
             w[o++] = uint8_t(acc >> 16);
@@ -160,44 +197,125 @@ bool decodeBase64(std::string_view text, Buffer& out) {
         }
     }
     const size_t tail = sextets % 4;
-    if ((sextets + pads) % 4 != 0 || pads > 2 || tail == 1 || (tail == 0 && pads != 0)) return false;
+    if ((sextets + pads) % 4 != 0 || pads > 2 || tail == 1 || (tail == 0 && pads != 0)) return std::nullopt;
     if (tail == 2) {
         w[o++] = uint8_t(acc >> 4);
     } else if (tail == 3) {
         w[o++] = uint8_t(acc >> 10);
         w[o++] = uint8_t(acc >> 2);
     }
-    out.resize(o);
+    return o;
+}
+
+// Strict standard Base64 into out (bytes or text), sized to what it holds.
+template <class Buffer>
+bool decodeBase64Into(std::string_view text, Buffer& out) {
+    out.resize(decodedBound(text));
+    const std::optional<size_t> n = decodeBase64(text, reinterpret_cast<uint8_t*>(out.data()));
+    if (!n) return false;
+    out.resize(*n);
     return true;
 }
 
-// Rotation pair per key character, so the scramble does one lookup a byte.
-std::vector<uint8_t> rotationTable(std::string_view key) {
-    std::vector<uint8_t> r(key.size() * 2);
-    for (size_t h = 0; h < key.size(); ++h) {
-        const uint32_t v = uint32_t(DeEncode::GetBase64Byte(key[h]));
-        r[2 * h] = uint8_t(v & 7u);
-        r[2 * h + 1] = uint8_t((v >> 3) & 7u);
+// The session scramble rotates byte i of the text by GetHalfBase64(key, i),
+// a pattern that repeats every two key characters' worth of bytes. A rotate
+// is a multiply: byte b times 257 * 2^r, kept to 16 bits, is the byte twice
+// over shifted left by r, whose upper half is b rotated left by r. Sixteen
+// such 16-bit lanes (one for the even bytes, one for the odd) make a 32-byte
+// vector step with no per-byte shift. The pattern is laid out once per call,
+// with one step's worth repeated past its end so that a step can start
+// anywhere in it.
+using Lanes = uint16_t __attribute__((vector_size(32)));
+constexpr size_t kStep = sizeof(Lanes);
+
+enum class Turn { Left, Right };
+
+class Scrambler {
+public:
+    Scrambler(std::string_view key, Turn turn) : m_period(key.size() * 2) {
+        const size_t laid = m_period + kStep;  // even, as the period is
+        if (laid > kInline) {
+            m_heapRotation.resize(laid);
+            m_heapMul.resize(laid);
+            m_rotation = m_heapRotation.data();
+            m_even = m_heapMul.data();
+        }
+        m_odd = m_even + std::max(laid, kInline) / 2;
+        for (size_t i = 0, h = 0; i < laid; i += 2, h = h + 1 == key.size() ? 0 : h + 1) {
+            // As GetHalfBase64: a character outside the alphabet reads as all bits set.
+            const auto v = uint32_t(DeEncode::GetBase64Byte(key[h]));
+            for (const size_t j : {i, i + 1}) {
+                const unsigned r = (j == i ? v : v >> 3) & 7u;
+                m_rotation[j] = uint8_t(turn == Turn::Left ? r : (8 - r) & 7);
+            }
+            m_even[i / 2] = uint16_t(257u << m_rotation[i]);
+            m_odd[i / 2] = uint16_t(257u << m_rotation[i + 1]);
+        }
     }
-    return r;
-}
+    Scrambler(const Scrambler&) = delete;
+    Scrambler& operator=(const Scrambler&) = delete;
 
-struct RotateLeft {
-    uint8_t operator()(uint8_t b, unsigned r) const { return uint8_t((b << r) | (b >> ((8 - r) & 7))); }
-};
-struct RotateRight {
-    uint8_t operator()(uint8_t b, unsigned r) const { return uint8_t((b >> r) | (b << ((8 - r) & 7))); }
+    // Scrambles `n` bytes from `in` to `out` (which may be `in`); `at` is
+    // the position of in[0] in the whole text and must be even.
+    __attribute__((target_clones("avx2", "default"))) void apply(const uint8_t* in, uint8_t* out, size_t n,
+                                                                 size_t at) const {
+        assert(at % 2 == 0);
+        // The period is even, so p stays even and lane j's low byte is always pattern byte p + 2j.
+        size_t p = at % m_period;
+        size_t k = 0;
+        for (; k + kStep <= n; k += kStep) {
+            Lanes x, even, odd;
+            std::memcpy(&x, in + k, kStep);
+            std::memcpy(&even, m_even + p / 2, kStep);
+            std::memcpy(&odd, m_odd + p / 2, kStep);
+            const Lanes y = ((x & 0xFF) * even) >> 8 | (((x >> 8) * odd) & 0xFF00);
+            std::memcpy(out + k, &y, kStep);
+            p += kStep;
+            while (p >= m_period) p -= m_period;
+        }
+        for (; k < n; ++k, ++p) {
+            const unsigned r = m_rotation[p];
+            const unsigned b = in[k];
+            out[k] = uint8_t((b << r) | (b >> ((8 - r) & 7)));
+        }
+    }
+
+private:
+    // Room for keys up to 48 characters without an allocation.
+    static constexpr size_t kInline = 128;
+
+    size_t m_period;
+    std::array<uint8_t, kInline> m_inlineRotation;
+    std::array<uint16_t, kInline> m_inlineMul;
+    std::vector<uint8_t> m_heapRotation;
+    std::vector<uint16_t> m_heapMul;
+    uint8_t* m_rotation = m_inlineRotation.data();
+    uint16_t* m_even = m_inlineMul.data();  // 257 * 2^rotation of the even bytes of the laid-out pattern
+    uint16_t* m_odd = nullptr;              // and of the odd ones
 };
 
-template <class Rotate>
-void scramble(std::span<uint8_t> bytes, std::string_view key, Rotate rotate) {
-    const std::vector<uint8_t> table = rotationTable(key);
-    // The rotations repeat every two key lengths; a whole period at a time keeps the inner loop branch-free.
-    const size_t period = table.size();
-    for (size_t pos = 0; pos < bytes.size(); pos += period) {
-        const size_t m = std::min(period, bytes.size() - pos);
-        uint8_t* b = bytes.data() + pos;
-        for (size_t k = 0; k < m; ++k) b[k] = rotate(b[k], table[k]);
+static_assert(std::endian::native == std::endian::little, "the scramble's lanes put byte 0 in the low half");
+
+size_t base64Size(size_t bytes) { return (bytes + 2) / 3 * 4; }
+
+// Standard Base64 of n bytes into out (base64Size(n) characters).
+void encodeBase64(const uint8_t* bytes, size_t n, char* out) {
+    const char* a = DeEncode::kBase64Alphabet.data();
+    size_t o = 0;
+    size_t i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
+        out[o++] = a[v >> 18];
+        out[o++] = a[(v >> 12) & 63];
+        out[o++] = a[(v >> 6) & 63];
+        out[o++] = a[v & 63];
+    }
+    if (const size_t rest = n - i; rest > 0) {
+        const uint32_t v = uint32_t(bytes[i]) << 16 | (rest == 2 ? uint32_t(bytes[i + 1]) << 8 : 0);
+        out[o++] = a[v >> 18];
+        out[o++] = a[(v >> 12) & 63];
+        out[o++] = rest == 2 ? a[(v >> 6) & 63] : '=';
+        out[o++] = '=';
     }
 }
 
@@ -292,23 +410,30 @@ const std::string& DeEncode::cryptIV() { return build_settings::data_crypt_iv();
 
 DeEncode::TextResult DeEncode::EncryptString(std::string_view plainText, std::string_view key, std::string_view iv) {
     std::string why;
-    Bytes cipher;
-    if (!aesCbc(Direction::Encrypt, bytesOf(plainText), key, iv, cipher, why)) {
+    Bytes cipher(plainText.size() + kAesBlock);
+    const std::optional<size_t> n = aesCbc(Direction::Encrypt, bytesOf(plainText), key, iv, cipher.data(), why);
+    if (!n) {
         eng::log::error(kCipherLogPrefix, why);
         return TextResult::failure(Error::Cipher, why);
     }
-    return TextResult::success(ToBase64(cipher));
+    return TextResult::success(ToBase64(std::span<const uint8_t>(cipher.data(), *n)));
 }
 
 DeEncode::TextResult DeEncode::Decrypt(std::string_view cipherText, std::string_view key, std::string_view iv) {
-    Bytes cipher;
-    if (!decodeBase64(cipherText, cipher)) return TextResult::failure(Error::NotBase64, std::string(kNotBase64));
+    // One buffer all the way: Base64 decoded into it, deciphered in place,
+    // with kPlainSlackBytes to spare past the text for whoever reads it next.
+    std::string plain(decodedBound(cipherText) + kPlainSlackBytes, '\0');
+    auto* buffer = reinterpret_cast<uint8_t*>(plain.data());
+    const std::optional<size_t> cipherBytes = decodeBase64(cipherText, buffer);
+    if (!cipherBytes) return TextResult::failure(Error::NotBase64, std::string(kNotBase64));
     std::string why;
-    std::string plain;
-    if (!aesCbc(Direction::Decrypt, cipher, key, iv, plain, why)) {
+    const std::optional<size_t> n =
+        aesCbc(Direction::Decrypt, std::span<const uint8_t>(buffer, *cipherBytes), key, iv, buffer, why);
+    if (!n) {
         eng::log::error(kCipherLogPrefix, why);
         return TextResult::failure(Error::Cipher, why);
     }
+    plain.resize(*n);
     if (plain.starts_with("\xEF\xBB\xBF")) plain.erase(0, 3);
     if (!eng::utf8::isValid(plain)) return TextResult::failure(Error::NotUtf8, std::string(kNotUtf8));
     return TextResult::success(std::move(plain));
@@ -323,16 +448,28 @@ std::optional<std::string> DeEncode::TryDecrypt(std::string_view cipherText, std
 
 DeEncode::TextResult DeEncode::EncryptFast(std::string_view text, std::string_view key, Compression compression) {
     if (key.empty()) return TextResult::failure(Error::EmptyKey, std::string(kEmptyKey));
-    Bytes bytes = compression == Compression::Gzip ? Compress(bytesOf(text)) : Bytes(text.begin(), text.end());
-    scramble(bytes, key, RotateLeft{});
-    return TextResult::success(ToBase64(bytes));
+    const Bytes zipped = compression == Compression::Gzip ? Compress(bytesOf(text)) : Bytes();
+    const std::span<const uint8_t> bytes = compression == Compression::Gzip ? std::span<const uint8_t>(zipped) : bytesOf(text);
+    const Scrambler scrambler(key, Turn::Left);
+    // Scrambled a chunk at a time into a buffer that stays in the cache; a
+    // chunk is whole vector steps and whole Base64 triples.
+    constexpr size_t kChunk = kStep * 3 * 64;
+    std::array<uint8_t, kChunk> chunk;
+    std::string out(base64Size(bytes.size()), '\0');
+    for (size_t at = 0; at < bytes.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, bytes.size() - at);
+        scrambler.apply(bytes.data() + at, chunk.data(), n, at);
+        encodeBase64(chunk.data(), n, out.data() + at / 3 * 4);
+    }
+    return TextResult::success(std::move(out));
 }
 
 DeEncode::TextResult DeEncode::DecryptFast(std::string_view text, std::string_view key, Compression compression) {
     if (key.empty()) return TextResult::failure(Error::EmptyKey, std::string(kEmptyKey));
     std::string plain;
-    if (!decodeBase64(text, plain)) return TextResult::failure(Error::NotBase64, std::string(kNotBase64));
-    scramble(writableBytesOf(plain), key, RotateRight{});
+    if (!decodeBase64Into(text, plain)) return TextResult::failure(Error::NotBase64, std::string(kNotBase64));
+    auto* bytes = reinterpret_cast<uint8_t*>(plain.data());
+    Scrambler(key, Turn::Right).apply(bytes, bytes, plain.size(), 0);
     if (compression == Compression::Gzip) {
         auto inflated = Decompress(bytesOf(plain));
         if (!inflated) return TextResult::failure(inflated.error, std::move(inflated.message));
@@ -479,24 +616,8 @@ std::string DeEncode::ByteToString(uint8_t b) { return ByteArrayToString(std::sp
 
 std::string DeEncode::ToBase64(std::span<const uint8_t> bytes) {
     std::string out;
-    out.resize((bytes.size() + 2) / 3 * 4);
-    const char* a = kBase64Alphabet.data();
-    size_t o = 0;
-    size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
-        out[o++] = a[v >> 18];
-        out[o++] = a[(v >> 12) & 63];
-        out[o++] = a[(v >> 6) & 63];
-        out[o++] = a[v & 63];
-    }
-    if (const size_t rest = bytes.size() - i; rest > 0) {
-        const uint32_t v = uint32_t(bytes[i]) << 16 | (rest == 2 ? uint32_t(bytes[i + 1]) << 8 : 0);
-        out[o++] = a[v >> 18];
-        out[o++] = a[(v >> 12) & 63];
-        out[o++] = rest == 2 ? a[(v >> 6) & 63] : '=';
-        out[o++] = '=';
-    }
+    out.resize(base64Size(bytes.size()));
+    encodeBase64(bytes.data(), bytes.size(), out.data());
     return out;
 }
 
@@ -504,6 +625,6 @@ std::string DeEncode::ToBase64(std::string_view text) { return ToBase64(bytesOf(
 
 std::optional<DeEncode::Bytes> DeEncode::FromBase64(std::string_view text) {
     Bytes out;
-    if (!decodeBase64(text, out)) return std::nullopt;
+    if (!decodeBase64Into(text, out)) return std::nullopt;
     return out;
 }

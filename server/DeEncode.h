@@ -53,6 +53,9 @@ public:
     // hostile answer cannot exhaust memory.
     static constexpr size_t kMaxDecompressedBytes = size_t(256) << 20;
     static constexpr size_t kCopyBlockBytes = 2048;
+    // The text Decrypt gives keeps this many spare bytes of capacity past its
+    // end, so a parser that reads ahead (the JSON reader) takes it as it is.
+    static constexpr size_t kPlainSlackBytes = 64;
     static constexpr std::string_view kBase64Alphabet =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 

@@ -65,6 +65,8 @@ Renderer::~Renderer() { close(); }
 Status Renderer::open(const Options& options) {
     close();
     m_mode = options.mode;
+    m_drawing = m_mode == Mode::Headless ? options.drawing : Drawing::EveryFrame;
+    m_kept.reset();
     if (m_mode == Mode::Headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -143,6 +145,7 @@ void Renderer::close() {
         if (auto* tms = m_engine.findService<TextMeasureService>(); tms && &tms->measurer() == m_measurer.get())
             tms->setMeasurer(nullptr);
     }
+    m_kept.reset();
     // Textures belong to the SDL renderer and go before it.
     m_glyphs.reset();
     m_textures.reset();
@@ -180,14 +183,22 @@ void Renderer::updateOutputSize() {
     if (ow != m_letterbox.outputWidth || oh != m_letterbox.outputHeight) m_letterbox = Letterbox::fit(ow, oh);
 }
 
-void Renderer::afterLateUpdate() { draw(); }
+void Renderer::afterLateUpdate() {
+    if (m_drawing == Drawing::WhenRead) {
+        // Most of a headless frame's cost is SDL's software drawing, which
+        // nobody sees unless a picture is read.
+        if (m_renderer) m_kept = std::make_unique<std::vector<DrawItem>>(collectDrawList(m_engine));
+        return;
+    }
+    draw();
+}
 
 void Renderer::endFrame() { pumpEvents(); }
 
 void Renderer::draw() {
     if (!m_renderer) return;
     if (m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) return;
-    renderItems();
+    renderItems(collectDrawList(m_engine));
     if (m_window)
         SDL_RenderPresent(m_renderer);
     else
@@ -202,7 +213,7 @@ void Renderer::sweepCaches() {
     if (m_glyphs) m_glyphs->sweep(keepSince);
 }
 
-void Renderer::renderItems() {
+void Renderer::renderItems(const std::vector<DrawItem>& items) {
     ++m_frame;
     updateOutputSize();
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -210,7 +221,7 @@ void Renderer::renderItems() {
     SDL_RenderClear(m_renderer);
     m_clip = {-1, -1, -1, -1};
     if (m_letterbox.content.empty()) return;
-    for (const DrawItem& item : collectDrawList(m_engine)) {
+    for (const DrawItem& item : items) {
         if (item.color.a <= 0 || !setClip(item)) continue;
         if (item.kind == DrawKind::Text)
             drawText(item);
@@ -329,8 +340,13 @@ void Renderer::pumpEvents() {
 
 std::optional<Texture> Renderer::readFrame() {
     if (!m_renderer) return std::nullopt;
-    if (m_window || m_frame == 0) {
-        renderItems();
+    if (m_kept) {
+        renderItems(*m_kept);
+        m_kept.reset();
+        SDL_RenderFlush(m_renderer);
+        sweepCaches();
+    } else if (m_window || m_frame == 0) {
+        renderItems(collectDrawList(m_engine));
         if (!m_window) SDL_RenderFlush(m_renderer);
     }
     Texture t(m_letterbox.outputWidth, m_letterbox.outputHeight, "frame");

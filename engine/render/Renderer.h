@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Result.h"
@@ -35,8 +36,15 @@ class Renderer final : public EngineService {
 public:
     enum class Mode { Window, Headless };
 
+    // Headless only: whether each frame is drawn, or only the one whose
+    // picture is read. With WhenRead each frame still builds its draw list at
+    // the drawing point (the layout runs as it always does) and keeps it;
+    // readFrame draws the last one kept, so the picture is of the last frame.
+    enum class Drawing { EveryFrame, WhenRead };
+
     struct Options {
         Mode mode = Mode::Headless;
+        Drawing drawing = Drawing::EveryFrame;
         // Window: its size in screen coordinates, 0 to fit the display.
         // Headless: the picture's size in pixels, 0 for the reference size.
         int width = 0;
@@ -82,7 +90,7 @@ public:
 
 private:
     void updateOutputSize();
-    void renderItems();
+    void renderItems(const std::vector<DrawItem>& items);
     void drawImage(const DrawItem& item);
     void drawText(const DrawItem& item);
     bool setClip(const DrawItem& item);
@@ -103,6 +111,8 @@ private:
     std::unique_ptr<WindowInput> m_input;
     uint64_t m_frame = 0;
     PixelRect m_clip;
+    Drawing m_drawing = Drawing::EveryFrame;
+    std::unique_ptr<std::vector<DrawItem>> m_kept;  // the last frame's list, not yet drawn
 };
 
 }  // namespace eng

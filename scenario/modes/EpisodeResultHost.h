@@ -18,4 +18,7 @@ public:
 
     // Shows the result window and hides the ending-select window.
     virtual void SetupResult() = 0;
+    // Shows the ending-select window straight away, for an episode whose
+    // result was shown before.
+    virtual void SetupSelect() = 0;
 };

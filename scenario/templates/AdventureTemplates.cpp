@@ -1,6 +1,7 @@
 #include "scenario/templates/AdventureTemplates.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -39,7 +40,8 @@ using template_parts::element;
 using template_parts::filling;
 using template_parts::Touches;
 
-constexpr eng::Color kFooterColor{0.09f, 0.07f, 0.11f, 0.96f};
+// Opaque: the closed panels rest behind it.
+constexpr eng::Color kFooterColor{0.09f, 0.07f, 0.11f, 1};
 constexpr eng::Color kFooterButton{0.22f, 0.15f, 0.24f, 1};
 constexpr eng::Color kAccent{0.93f, 0.47f, 0.66f, 1};
 constexpr eng::Color kIndicatorColor{0.10f, 0.08f, 0.12f, 0.85f};
@@ -48,6 +50,8 @@ constexpr eng::Color kLogPanel{0.12f, 0.10f, 0.15f, 0.97f};
 constexpr eng::Color kChoiceColor{0.16f, 0.11f, 0.19f, 0.94f};
 constexpr float kIndicatorBlinkSeconds = 1.2f;
 constexpr float kChoiceSeconds = 0.25f;
+constexpr float kPanelSeconds = 0.25f;
+constexpr eng::Color kPanelColor{0.14f, 0.11f, 0.17f, 0.97f};
 
 template <class T>
 std::function<void()> on(T* target, void (T::*op)()) {
@@ -93,6 +97,34 @@ eng::AnimationClip scaleClip(const char* name, float from, float to, float alpha
     return clip;
 }
 
+// A panel's slide between its closed place behind the footer and its open one.
+eng::AnimationClip slideClip(const char* name, float from, float to) {
+    eng::AnimationClip clip;
+    clip.name = name;
+    clip.length = kPanelSeconds;
+    clip.tracks.push_back(track("", eng::AnimatedProperty::PositionY, {{0, from}, {kPanelSeconds, to}}));
+    return clip;
+}
+
+eng::FrameAnimation* footerPanel(Object& footer, const char* name, eng::Vec2 size, float x, float closedY, float openY,
+                                 const char* up, const char* down) {
+    Object* panel = element(footer, name, size, {x, closedY});
+    template_parts::image(*panel, kPanelColor, Touches::Catch);
+    auto* animation = panel->addComponent<eng::FrameAnimation>();
+    animation->addClip(slideClip(up, closedY, openY));
+    animation->addClip(slideClip(down, openY, closedY));
+    return animation;
+}
+
+eng::Button* panelButton(Object& panel, const char* name, const char* text, eng::Vec2 size, eng::Vec2 at) {
+    eng::shapes::ButtonShape b = eng::shapes::makeButton(panel, name, text, kFooterButton);
+    auto* rt = b.root->getComponent<RectTransform>();
+    rt->sizeDelta = size;
+    rt->setAnchoredPosition(at);
+    b.label->fontSize = 26;
+    return b.button;
+}
+
 }  // namespace
 
 Object* buildStoryFooter(Object& parent) {
@@ -100,8 +132,27 @@ Object* buildStoryFooter(Object& parent) {
     // same local position by GameInterpreter::CreateSelfFooter lands there too.
     Object* footer = element(parent, "storyFooter", {eng::kReferenceWidth, kStoryFooterHeight},
                              {0, -(eng::kReferenceHeight - kStoryFooterHeight) / 2});
-    template_parts::image(*footer, kFooterColor, Touches::Catch);
     auto* controller = footer->addComponent<footer_Game_controller>();
+    const eng::Handle<footer_Game_controller> target(controller);
+
+    // The panels come first, so that the footer's ground covers them while
+    // they rest closed behind it and they slide out from under it.
+    constexpr float kMenuHeight = 330;
+    constexpr float kOptionHeight = 110;
+    const float footerTop = kStoryFooterHeight / 2;
+    eng::FrameAnimation* menu =
+        footerPanel(*footer, "menuPanel", {eng::kReferenceWidth - 40, kMenuHeight}, 0,
+                    footer_Game_controller::kMenuClosedY, footerTop + kMenuHeight / 2 + 8, footer_Game_controller::kMenuUp,
+                    footer_Game_controller::kMenuDown);
+    eng::FrameAnimation* option =
+        footerPanel(*footer, "optionPanel", {520, kOptionHeight}, eng::kReferenceWidth / 2 - 280,
+                    footer_Game_controller::kOptionClosedY, footerTop + kOptionHeight / 2 + 8,
+                    footer_Game_controller::kOptionUp, footer_Game_controller::kOptionDown);
+    controller->menuObj = menu;
+    controller->optionObj = option;
+
+    Object* ground = filling(*footer, "footerGround");
+    template_parts::image(*ground, kFooterColor, Touches::Catch);
 
     struct Entry {
         const char* name;
@@ -114,24 +165,58 @@ Object* buildStoryFooter(Object& parent) {
         {"footer_endInfo", "情報"},
         {"footer_option", "設定"},
     }};
+    // The evidence box opens and closes from the footer's evidence button and the menu's.
+    const auto evidence = [target] {
+        footer_Game_controller* f = target.get();
+        if (GameInterpreter* i = f ? f->interpreter.get() : nullptr) i->ChangeEvidence(0);
+    };
     const float slot = eng::kReferenceWidth / float(entries.size());
-    const eng::Handle<footer_Game_controller> target(controller);
     for (size_t i = 0; i < entries.size(); ++i) {
-        eng::shapes::ButtonShape b = eng::shapes::makeButton(*footer, entries[i].name, entries[i].text, kFooterButton);
-        auto* rt = b.root->getComponent<RectTransform>();
-        rt->sizeDelta = {slot - 12, kStoryFooterHeight - 30};
-        rt->setAnchoredPosition({-eng::kReferenceWidth / 2 + slot * (float(i) + 0.5f), 0});
-        b.label->fontSize = 26;
+        const eng::Vec2 at{-eng::kReferenceWidth / 2 + slot * (float(i) + 0.5f), 0};
+        eng::Button* button = panelButton(*footer, entries[i].name, entries[i].text, {slot - 12, kStoryFooterHeight - 30}, at);
         const int index = int(i);
-        b.button->onClick.add([target, index] {
+        if (index == footer_Game_controller::kMenu || index == footer_Game_controller::kOption)
+            button->onClick.add(on(controller, &footer_Game_controller::PressMenuButton));
+        if (index == footer_Game_controller::kEvidence) button->onClick.add(evidence);
+        button->onClick.add([target, index] {
             if (footer_Game_controller* f = target.get()) f->footerBtn(index);
         });
-        controller->btns[i] = b.button;
+        controller->btns[i] = button;
     }
 
-    // The option panel stands on the footer's right end.
-    Object* panel = element(*footer, "optionPanel", {260, 270}, {eng::kReferenceWidth / 2 - 140, 215});
-    template_parts::image(*panel, kFooterColor, Touches::Catch);
+    // The menu panel: the investigation modes on the upper row, the
+    // further entries below; the suspect sheet and the characters wait for
+    // the first episode past the prologue.
+    struct MenuEntry {
+        const char* name;
+        const char* text;
+        std::function<void()> press;
+    };
+    const std::array<MenuEntry, 7> menuEntries{{
+        {"menu_timeline", "動態", on(controller, &footer_Game_controller::OpenFindFriend)},
+        {"menu_chat", "聊天", on(controller, &footer_Game_controller::OpenTalkTime)},
+        {"menu_memo", "筆記", on(controller, &footer_Game_controller::OpenMemo)},
+        {"menu_suspects", "嫌疑人", on(controller, &footer_Game_controller::BtnWhoisMurkle)},
+        {"menu_characters", "人物", on(controller, &footer_Game_controller::BtnCharacter)},
+        {"menu_evidence", "證據", evidence},
+        {"menu_howToPlay", "玩法", on(controller, &footer_Game_controller::BtnHowtoPlay)},
+    }};
+    Object& menuPanel = menu->object();
+    const float cell = (eng::kReferenceWidth - 40) / 4;
+    const auto cellAt = [&](int row, int column) {
+        return eng::Vec2{-(eng::kReferenceWidth - 40) / 2 + cell * (float(column) + 0.5f), row == 0 ? 78.f : -78.f};
+    };
+    // Upper row: timeline, chat, memo, evidence; lower row: suspects, characters, how to play.
+    constexpr std::array<std::pair<int, int>, 7> places{{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {0, 3}, {1, 2}}};
+    for (size_t e = 0; e < menuEntries.size(); ++e) {
+        eng::Button* button = panelButton(menuPanel, menuEntries[e].name, menuEntries[e].text, {cell - 16, 130},
+                                          cellAt(places[e].first, places[e].second));
+        button->onClick.add(menuEntries[e].press);
+        controller->menuBtns.push_back(button);
+    }
+    controller->otherModeBtns = {controller->menuBtns[0], controller->menuBtns[1], controller->menuBtns[2],
+                                 controller->menuBtns[5]};
+
     struct Option {
         const char* name;
         const char* text;
@@ -143,16 +228,11 @@ Object* buildStoryFooter(Object& parent) {
         {"option_log", "記錄", &footer_Game_controller::BtnOpenLog},
     }};
     for (size_t i = 0; i < options.size(); ++i) {
-        eng::shapes::ButtonShape b = eng::shapes::makeButton(*panel, options[i].name, options[i].text, kFooterButton);
-        auto* rt = b.root->getComponent<RectTransform>();
-        rt->sizeDelta = {230, 72};
-        rt->setAnchoredPosition({0, 88 - float(i) * 88});
-        b.label->fontSize = 28;
-        b.button->onClick.add(on(controller, options[i].op));
-        if (i == 2) controller->logBtn = b.button;
+        eng::Button* button =
+            panelButton(option->object(), options[i].name, options[i].text, {156, 82}, {-168 + float(i) * 168, 0});
+        button->onClick.add(on(controller, options[i].op));
+        if (i == 2) controller->logBtn = button;
     }
-    panel->setActive(false);
-    controller->optionObj = panel;
     return footer;
 }
 

@@ -20,6 +20,10 @@
 #include "shell/header_controller.h"
 #include "shell/popUP_manager.h"
 #include "tests/app/StartupFixture.h"
+#include "tests/support/Screenshot.h"
+#include "tools/standin/Operation.h"
+#include "engine/render/Renderer.h"
+#include "shell/popUP_setting.h"
 
 using namespace startup_test;
 using Json = nlohmann::json;
@@ -55,10 +59,15 @@ struct HomeStage {
     testing_support::TempDir data;
     Client c{servers, data.path()};
 
-    HomeStage() {
+    // pastPrologue false leaves the new player at the prologue's start.
+    explicit HomeStage(bool pastPrologue = true) {
         std::string error;
         EXPECT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
-        edit([](standin::Player& p) { p.userData["tutorialProgress"] = 2; });
+        if (pastPrologue) edit([](standin::Player& p) { p.userData["tutorialProgress"] = 2; });
+    }
+    long count(const char* operation) {
+        const auto ops = Servers::operations(*servers.game);
+        return std::count(ops.begin(), ops.end(), operation);
     }
 
     template <class F>
@@ -209,5 +218,65 @@ TEST(HomeEntry, TheQuizButtonTakesTouchesOnlyWithCharmPoints) {
         s.edit([&](standin::Player& p) { p.motedoData["motedo"] = charm; });
         ASSERT_THAT(s.reloadAndEnter(), testing::Contains("menu"));
         EXPECT_EQ(MyPageMode::instance()->appealtime_btn->interactable, charm > 0);
+    }
+}
+
+TEST(HomeEntry, TheHomePageShowsItsMenuOnceThePopUpsAreAnswered) {
+    HomeStage s;
+    eng::Renderer& renderer = testing_support::openHeadless(*s.c.engine);
+    s.edit([](standin::Player& p) { p.userData["commonTicket"] = 3; });
+    ASSERT_THAT(s.reloadAndEnter(), testing::Contains("menu"));
+    for (int i = 0; i < 40; ++i) s.c.frame();
+    EXPECT_EQ(MyPageMode::instance()->menu->localPosition().x, 0) << "slid in";
+    testing_support::readScreenshot(renderer, "home_menu_open");
+}
+
+TEST(HomeEntry, APrologueStartThatCannotGoOnAsksBeforeTheHomePageLoadsAgain) {
+    struct Case {
+        const char* name;
+        nlohmann::json answer;
+    };
+    auto next = [](const char* command, int seriesID = 100) {
+        return standin::answer::success({{"StoryStartData",
+                                          {{"command", command},
+                                           {"seriesID", seriesID},
+                                           {"episodeID", 0},
+                                           {"chapterID", 0},
+                                           {"labelID", ""},
+                                           {"motedoRequest", 0},
+                                           {"currentPenaltyScore", 0}}}});
+    };
+    const std::vector<Case> cases = {
+        {"a refusal", standin::answer::refusal("error_episode_isnt_opened")},
+        {"an episode result", next("GoEpisodeResult")},
+        {"a charm-point gate", next("GoMotedoMission")},
+        {"a next chapter", next("GoNextChapter")},
+        {"a next replay", next("GoNextChapterReplay")},
+        {"a command the client does not know", next("GoSomewhereElse")},
+        {"home, while the prologue is not over", next("GoMyPage")},
+        {"the story map of another series", next("GoStoryMap", 200)},
+    };
+    HomeStage s(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json answer = c.answer;
+        s.servers.game->registerOperation("StoryStartNext", [answer](standin::OperationCall&) { return answer; });
+        // The last case's refusal, still up, loads the home scene on its OK.
+        if (eng::Object* last = dialog(Kind::small_popUp_super))
+            ASSERT_TRUE(press(*last, {"OK"}));
+        else
+            SceneChange::LoadScene(MyPageMode::kSceneName);
+        const long before = s.count("StoryStartNext");
+        eng::Object* refusal = nullptr;
+        ASSERT_TRUE(s.c.until(
+            [&] {
+                refusal = s.count("StoryStartNext") > before ? dialog(Kind::small_popUp_super) : nullptr;
+                return refusal != nullptr;
+            },
+            1200, "the refusal"));
+        EXPECT_EQ(refusal->getComponent<popUP_setting>()->content->text, MyPageMode::kPrologueRefusal);
+        for (int i = 0; i < 120; ++i) s.c.frame();
+        EXPECT_EQ(s.count("StoryStartNext"), before + 1) << "no second start without the player's OK";
+        EXPECT_TRUE(dialog(Kind::small_popUp_super));
     }
 }

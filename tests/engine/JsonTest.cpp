@@ -10,6 +10,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/util/Json.h"
+#include "engine/util/JsonRead.h"
 #include "engine/util/Nullable.h"
 
 using eng::LocalTime;
@@ -511,4 +512,185 @@ TEST(JsonWriteAscii, WritesInvalidUtf8AsTheReplacementCharacter) {
         EXPECT_EQ(s.front(), 'a');
         EXPECT_NE(s.find('z'), std::string::npos);
     }
+}
+
+// --- The fast reader: the same records as decode(), and the kind of each failure ----------
+
+namespace {
+
+using eng::json::PaddedText;
+using eng::json::ReadStatus;
+
+template <class T>
+eng::json::ReadResult readText(std::string_view text, T& out) {
+    return eng::json::read(PaddedText::copyOf(text), out);
+}
+
+}  // namespace
+
+TEST(JsonRead, GivesTheRecordThatDecodeGivesForTheSameText) {
+    // Every text here is JSON; decode() is the reference for what it maps to.
+    const char* texts[] = {
+        R"({"flag": true, "i": -12, "big": 9007199254740993, "f": 1.5, "d": 2, "s": "中文",
+            "t": "2026-03-04 05:06:07", "list": [3, 1, 2], "item": {"itemID": 5, "count": 6},
+            "items": [{"itemID": 1}, {"count": 2}], "counts": {"a": 1, "b": 2},
+            "bags": {"x": {"owner": "o", "items": [{"itemID": 9, "count": 1}]}},
+            "opt": 4, "maybe": 0, "raw": {"k": [1, "two", null, -3, 18446744073709551615, 2.5e3, {}, []]},
+            "unknown": {"deep": [true, false, null, "x"]}})",
+        R"({})",
+        R"({"opt": null, "maybe": null, "raw": null, "items": [null, {"count": null}], "s": null})",
+        R"({"s": "tab\t quote\" backslash\\ unicode\u4e2d surrogate\ud83d\ude00"})",
+        R"({"\u0073": "escaped key", "i": 1, "i": 2})",
+        R"({"big": -9223372036854775808, "d": -0, "f": 1e-3, "list": []})",
+        R"({"d": 1e0000000000000000000002, "f": 1e-400, "raw": [-1E+0000000000000000000003, 0.5e-99999999999999999999]})",
+        R"({"counts": {"a": 1, "a": 2}, "bags": {"x": {"owner": "first"}, "x": {"items": []}}})",
+        " \n\t{\"i\": 3} \n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Sample decoded, read;
+        const auto d = eng::json::decodeText(text, decoded);
+        const auto r = readText(text, read);
+        ASSERT_TRUE(d.ok()) << d.error();
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(eng::json::writeAscii(eng::json::encode(read)), eng::json::writeAscii(eng::json::encode(decoded)));
+        EXPECT_EQ(read, decoded);
+    }
+    // Defaults and absent states come out as decode() leaves them.
+    for (const char* text : {"{}", R"({"coin": null, "on": null, "name": null, "list": null, "item": null})"}) {
+        SCOPED_TRACE(text);
+        WithDefaults w;
+        ASSERT_TRUE(readText(text, w).ok());
+        EXPECT_EQ(w, WithDefaults{});
+    }
+    One<Nullable<int>> n{Nullable<int>(9)};
+    One<std::optional<int>> o{9};
+    ASSERT_TRUE(readText("{}", n).ok());
+    ASSERT_TRUE(readText("{}", o).ok());
+    EXPECT_TRUE(n.x.isAbsent());
+    EXPECT_FALSE(o.x);
+    ASSERT_TRUE(readText(R"({"x": null})", n).ok());
+    EXPECT_TRUE(n.x.isNull());
+}
+
+TEST(JsonRead, TellsTextThatIsNotJsonFromJsonThatIsNotTheRecordFromNull) {
+    struct Case {
+        const char* name;
+        std::string text;
+        ReadStatus status;
+        const char* error;  // for NotARecord: decode()'s text
+    };
+    const Case cases[] = {
+        {"null", "null", ReadStatus::Null, ""},
+        {"null with space", " null \n", ReadStatus::Null, ""},
+        {"a list", "[]", ReadStatus::NotARecord, "expected object"},
+        {"a number", "5", ReadStatus::NotARecord, "expected object"},
+        {"a number with a long exponent", "\xEF\xBB\xBF" "5e000000000000000000000000000000000001 ", ReadStatus::NotARecord,
+         "expected object"},
+        {"two numbers", "5 6", ReadStatus::NotJson, ""},
+        {"a text", "\"{}\"", ReadStatus::NotARecord, "expected object"},
+        {"float for int", R"({"i": 1.0})", ReadStatus::NotARecord, "i: expected integer"},
+        {"integer beyond 64 bits for int", R"({"i": 18446744073709551616})", ReadStatus::NotARecord,
+         "i: expected integer"},
+        {"long exponent for int", R"({"i": 1e0000000000000000000002})", ReadStatus::NotARecord, "i: expected integer"},
+        {"out of range", R"({"item": {"itemID": 4294967296}})", ReadStatus::NotARecord,
+         "item.itemID: integer out of range"},
+        {"uint64 for int64", R"({"big": 18446744073709551615})", ReadStatus::NotARecord, "big: integer out of range"},
+        {"beyond float", R"({"f": 1e39})", ReadStatus::NotARecord, "f: number out of range"},
+        {"nested path", R"({"bags": {"red": {"items": [{}, {"itemID": 1.5}]}}})", ReadStatus::NotARecord,
+         "bags.red.items[1].itemID: expected integer"},
+        {"bad date", R"({"t": "next tuesday"})", ReadStatus::NotARecord, "t: unreadable date-time"},
+        {"empty", "", ReadStatus::NotJson, ""},
+        {"white space only", " \n ", ReadStatus::NotJson, ""},
+        {"cut short", R"({"s": "secret)", ReadStatus::NotJson, ""},
+        {"cut after a value", R"({"s": "a",)", ReadStatus::NotJson, ""},
+        {"trailing text", "{} x", ReadStatus::NotJson, ""},
+        {"trailing brace", R"({"i": 1}})", ReadStatus::NotJson, ""},
+        {"trailing after null", "null null", ReadStatus::NotJson, ""},
+        {"half a null", "nul", ReadStatus::NotJson, ""},
+        {"missing value", R"({"s":})", ReadStatus::NotJson, ""},
+        {"missing colon", R"({"s" "a"})", ReadStatus::NotJson, ""},
+        {"missing comma", R"({"i": 1 "s": "a"})", ReadStatus::NotJson, ""},
+        {"trailing comma", R"({"list": [1, 2,]})", ReadStatus::NotJson, ""},
+        {"invalid UTF-8 in a string", "{\"s\": \"secret\xff\"}", ReadStatus::NotJson, ""},
+        {"control character in a string", "{\"s\": \"a\x01z\"}", ReadStatus::NotJson, ""},
+        {"bad escape", R"({"s": "\q"})", ReadStatus::NotJson, ""},
+        {"lone surrogate", R"({"s": "\ud800"})", ReadStatus::NotJson, ""},
+        {"leading zero", R"({"i": 01})", ReadStatus::NotJson, ""},
+        {"number beyond double", R"({"d": 1e400})", ReadStatus::NotJson, ""},
+        {"long exponent beyond double", R"({"d": 1e000000000000000000000400})", ReadStatus::NotJson, ""},
+        {"a number cut short", R"({"d": 1.e5})", ReadStatus::NotJson, ""},
+        {"comment", "{} // secret", ReadStatus::NotJson, ""},
+        {"broken text under an unknown key", R"({"unknown": [1, tru]})", ReadStatus::NotJson, ""},
+        {"bad escape in an unknown key's text", R"({"unknown": {"a": "\x"}})", ReadStatus::NotJson, ""},
+        {"bad escape in a key", R"({"\q": 1})", ReadStatus::NotJson, ""},
+        {"a wrong type, then broken text", R"({"i": "one", "s": )", ReadStatus::NotJson, ""},
+        {"a wrong type, then a trailing comma", R"({"i": "one", "list": [1,]})", ReadStatus::NotJson, ""},
+        {"a list instead, then broken text", "[1, 2", ReadStatus::NotJson, ""},
+        {"a whole-text number run on into a letter", "10066100646470064647n", ReadStatus::NotJson, ""},
+        {"a NUL after the object", std::string("{}\0x", 4), ReadStatus::NotJson, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sample s;
+        s.i = 77;
+        const auto r = readText(c.text, s);
+        EXPECT_EQ(r.status, c.status) << r.error;
+        if (c.status == ReadStatus::NotARecord) {
+            EXPECT_EQ(r.error, c.error);
+            // decode() agrees that the text is JSON and says the same.
+            Sample d;
+            const auto decoded = eng::json::decodeText(c.text, d);
+            EXPECT_FALSE(decoded.ok());
+            EXPECT_EQ(decoded.error(), c.error);
+        }
+        EXPECT_THAT(r.error, testing::Not(testing::HasSubstr("secret")));
+        EXPECT_EQ(s.i, 77) << "the record stays as it was";
+    }
+}
+
+TEST(JsonRead, LeavesTheRecordUntouchedWhenAnyFieldFails) {
+    WithDefaults w;
+    const auto r = readText(
+        R"({"coin": 99, "name": "x", "list": [5], "item": {"itemID": 1, "count": "many"}, "on": false})", w);
+    EXPECT_EQ(r.status, ReadStatus::NotARecord);
+    EXPECT_EQ(r.error, "item.count: expected integer");
+    EXPECT_EQ(w, WithDefaults{});
+
+    Bag bag{"before", {{1, 1}}};
+    EXPECT_FALSE(readText(R"({"owner": "after", "items": [{"itemID": 2}, {"itemID": 2.5}]})", bag).ok());
+    EXPECT_EQ(bag, (Bag{"before", {{1, 1}}}));
+    // A record read over a set one resets what the text leaves out, as decode() does.
+    ASSERT_TRUE(readText(R"({"owner": "after"})", bag).ok());
+    EXPECT_EQ(bag, (Bag{"after", {{1, 1}}}));
+}
+
+TEST(JsonRead, RefusesNestingDeeperThanTheLimitAsNotJson) {
+    // The record's object is the first level.
+    const auto nested = [](int levels) {
+        return R"({"raw": )" + std::string(size_t(levels - 1), '[') + std::string(size_t(levels - 1), ']') + "}";
+    };
+    Sample s;
+    EXPECT_TRUE(eng::json::read(PaddedText::copyOf(nested(10)), s, 10).ok());
+    const auto deep = eng::json::read(PaddedText::copyOf(nested(11)), s, 10);
+    EXPECT_EQ(deep.status, ReadStatus::NotJson);
+    EXPECT_EQ(deep.error, "JSON nested deeper than 10");
+    // Found even where the reader stops early at a wrong type before it.
+    const std::string typeThenDeep = R"({"i": "x", "raw": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_EQ(readText(typeThenDeep, s).status, ReadStatus::NotJson);
+    EXPECT_EQ(readText(std::string(100000, '[') + std::string(100000, ']'), s).status, ReadStatus::NotJson);
+}
+
+TEST(JsonRead, TakesATextWithAByteOrderMarkAndReusesTheTextsOwnSpareBytes) {
+    Sample s;
+    ASSERT_TRUE(readText("\xEF\xBB\xBF{\"i\": 4}", s).ok());
+    EXPECT_EQ(s.i, 4);
+    std::string made;
+    made.reserve(100);
+    made = R"({"i": 5})";
+    const char* before = made.data();
+    const PaddedText text(std::move(made));
+    EXPECT_EQ(text.view().data(), before) << "a buffer with room to spare is not copied";
+    ASSERT_TRUE(eng::json::read(text, s).ok());
+    EXPECT_EQ(s.i, 5);
 }

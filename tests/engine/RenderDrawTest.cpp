@@ -54,9 +54,11 @@ struct Headless {
     Harness h;
     Renderer& renderer;
 
-    explicit Headless(int width = 0, int height = 0) : renderer(h.engine().service<Renderer>()) {
+    explicit Headless(int width = 0, int height = 0, Renderer::Drawing drawing = Renderer::Drawing::EveryFrame)
+        : renderer(h.engine().service<Renderer>()) {
         Renderer::Options o;
         o.mode = Renderer::Mode::Headless;
+        o.drawing = drawing;
         o.width = width;
         o.height = height;
         const auto opened = renderer.open(o);
@@ -373,6 +375,32 @@ TEST(RenderTextureCache, ABrokenPictureIsSkippedAndTheRestStillDraws) {
     const Texture f = hl.frame();
     EXPECT_EQ(hl.at(f, 150, 150), kBlack);
     EXPECT_EQ(hl.at(f, 350, 150), (Rgb{0, 255, 0}));
+}
+
+TEST(RenderScreenshot, DrawingOnlyWhenReadDrawsNoFrameUntilOneIsReadAndThenTheLastOneAsItWas) {
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    for (const auto drawing : {Renderer::Drawing::EveryFrame, Renderer::Drawing::WhenRead}) {
+        const bool whenRead = drawing == Renderer::Drawing::WhenRead;
+        SCOPED_TRACE(whenRead ? "when read" : "every frame");
+        Headless hl(0, 0, drawing);
+        Object* canvas = makeCanvas("canvas");
+        Image* img = box(canvas, "img", {100, 100, 100, 100}, red);
+        hl.h.step(10);
+        EXPECT_EQ(hl.renderer.stats().frames, whenRead ? 0u : 10u);
+        EXPECT_EQ(hl.at(hl.frame(), 150, 150), rgb(red));
+        // Destroyed during the last frame: that frame still drew it, and so does its picture.
+        img->color = blue;
+        img->object().destroy();
+        hl.h.step();
+        auto f = hl.renderer.readFrame();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(hl.at(*f, 150, 150), rgb(blue));
+        EXPECT_EQ(hl.renderer.stats().frames, whenRead ? 2u : 12u);
+        // Read again without a step: the same picture, not drawn again.
+        EXPECT_EQ(hl.at(*hl.renderer.readFrame(), 150, 150), rgb(blue));
+        EXPECT_EQ(hl.renderer.stats().frames, whenRead ? 2u : 12u);
+        EXPECT_EQ(hl.at(hl.frame(), 150, 150), kBlack) << "gone in the next frame";
+    }
 }
 
 TEST(RenderLetterbox, AWideOutputKeepsTheScreensShapeWithBarsAtTheSides) {

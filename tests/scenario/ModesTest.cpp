@@ -69,6 +69,7 @@ class ScriptedResult final : public EpisodeResultHost {
 public:
     ENG_COMPONENT(ScriptedResult)
     void SetupResult() override {}
+    void SetupSelect() override {}
 };
 
 class ScriptedMemoView final : public MemoView {

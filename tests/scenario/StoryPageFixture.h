@@ -223,6 +223,10 @@ struct FakeResultHost final : EpisodeResultHost {
         log->calls.push_back("result.SetupResult");
         if (onSetup) onSetup();
     }
+    void SetupSelect() override {
+        log->calls.push_back("result.SetupSelect");
+        if (onSetup) onSetup();
+    }
 };
 
 // A chapter as JSON: speakers and blocks.

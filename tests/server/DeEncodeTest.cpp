@@ -139,6 +139,45 @@ TEST(DeEncodeScramble, RotationDependsOnlyOnPositionAndKey) {
     for (size_t i = 0; i < a->size(); ++i) EXPECT_EQ((*a)[i] == (*b)[i], i != 4) << i;
 }
 
+TEST(DeEncodeScramble, LongTextsFollowThePerByteRuleForKeysOfEveryLength) {
+    // Long enough for the vector steps, their pattern wrap-around and the
+    // byte-wise tail; keys past the inline pattern size too. The text is
+    // ASCII so that DecryptFast takes it back; its scrambled bytes are of
+    // every value, and a binary text checks EncryptFast on those.
+    eng::Random rnd(11);
+    std::string ascii, binary;
+    for (int i = 0; i < 13001; ++i) {  // past two of EncryptFast's chunks
+        ascii += char(rnd.range(32, 127));
+        binary += char(rnd.range(0, 256));
+    }
+    for (const size_t keyLength : {size_t(1), size_t(3), size_t(16), size_t(31), size_t(32), size_t(48), size_t(49),
+                                   size_t(200)}) {
+        std::string key;
+        for (size_t i = 0; i < keyLength; ++i) key += char(rnd.range(33, 127));  // some outside the alphabet
+        for (const size_t length : {size_t(31), size_t(32), size_t(33), size_t(95), size_t(1000), ascii.size()}) {
+            for (const std::string* text : {&ascii, &binary}) {
+                SCOPED_TRACE("key length " + std::to_string(keyLength) + ", text length " + std::to_string(length) +
+                             (text == &ascii ? " ASCII" : " binary"));
+                const std::string_view plain(text->data(), length);
+                Bytes expected;
+                for (size_t i = 0; i < length; ++i) {
+                    const unsigned r = unsigned(DeEncode::GetHalfBase64(key, int(i)));
+                    const unsigned b = uint8_t(plain[i]);
+                    expected.push_back(uint8_t((b << r) | (b >> ((8 - r) & 7))));
+                }
+                auto sealed = DeEncode::EncryptFast(plain, key, Compression::None);
+                ASSERT_TRUE(sealed);
+                EXPECT_EQ(DeEncode::FromBase64(sealed.value), expected);
+                if (text == &ascii) {
+                    auto opened = DeEncode::DecryptFast(DeEncode::ToBase64(expected), key, Compression::None);
+                    ASSERT_TRUE(opened) << opened.message;
+                    EXPECT_EQ(opened.value, plain);
+                }
+            }
+        }
+    }
+}
+
 TEST(DeEncodeScramble, FailuresAreReportedNotThrown) {
     struct Case {
         const char* name;
@@ -380,6 +419,24 @@ TEST(DeEncodeBase64, SkipsWhiteSpaceAndRefusesWhatIsNotBase64) {
     for (const char* bad : {"Z", "Zg=", "Zg===", "Zm9v!", "Zg==Zg==", "=Zg=", "Zm9-", "Zm9v=", "Zm9_"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(DeEncode::FromBase64(bad));
+    }
+}
+
+TEST(DeEncodeBase64, LongTextsDecodeWithWhiteSpaceAnywhereAndAStrayCharacterAnywhereIsRefused) {
+    eng::Random rnd(5);
+    for (const size_t length : {size_t(5), size_t(6), size_t(7), size_t(8), size_t(50), size_t(301)}) {
+        Bytes bytes;
+        for (size_t i = 0; i < length; ++i) bytes.push_back(uint8_t(rnd.range(0, 256)));
+        const std::string coded = DeEncode::ToBase64(bytes);
+        for (size_t at = 0; at <= coded.size(); ++at) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", at " + std::to_string(at));
+            std::string spaced = coded;
+            spaced.insert(at, at % 2 ? "\r\n" : " ");
+            EXPECT_EQ(DeEncode::FromBase64(spaced), bytes);
+            std::string stray = coded;
+            stray.insert(at, 1, "!-_.\x80"[at % 5]);
+            EXPECT_FALSE(DeEncode::FromBase64(stray));
+        }
     }
 }
 

@@ -31,8 +31,7 @@ const ModeKind kKinds[] = {
 // A file as the client reads it: the strict record mapping, then the mode's own rules.
 template <class T>
 std::string whyUnreadable(const Json& file, std::optional<T>& record) {
-    const nlohmann::json plain = nlohmann::json::parse(file.dump());
-    const ModeDataResult<T> read = ModeDataFromRead<T>(DataFileRead::success(plain));
+    const ModeDataResult<T> read = ModeDataFromRead<T>(DataFile::Parse(file.dump()));
     if (!read.ok()) return read.message;
     if (!read.value) return "it holds null, which the mode cannot play";
     record = *read.value;

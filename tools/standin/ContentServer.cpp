@@ -217,9 +217,16 @@ void ContentServer::handle(const httplib::Request& req, httplib::Response& res) 
         } else if (!fs::is_regular_file(real, ec) || fs::file_size(real, ec) > kMaxFileBytes) {
             answer(Outcome::NotFound, 404, "not found\n");
         } else {
+            // Read in one go: a character at a time, a large package took the
+            // stand-in longer than any client took to fetch it.
             std::ifstream in(real, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!in.good() && !in.eof()) {
+            const uintmax_t fileBytes = fs::file_size(real, ec);
+            std::string bytes;
+            if (!ec && fileBytes <= kMaxFileBytes) {
+                bytes.resize(size_t(fileBytes));
+                in.read(bytes.data(), std::streamsize(bytes.size()));
+            }
+            if (ec || fileBytes > kMaxFileBytes || !in || size_t(in.gcount()) != bytes.size()) {
                 answer(Outcome::NotFound, 404, "not found\n");
             } else {
                 entry.outcome = Outcome::Served;
@@ -280,7 +287,7 @@ void ContentServer::handle(const httplib::Request& req, httplib::Response& res) 
         });
         return;
     }
-    res.set_content(delivery->body, type);
+    res.set_content(std::move(delivery->body), type);
 }
 
 bool ContentServer::pause(double seconds) {
