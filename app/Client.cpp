@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/TestArea.h"
 #include "boot/AssetBundleLookup.h"
 #include "boot/AssetBundleManager.h"
 #include "boot/DeepLinkHooks.h"
@@ -14,6 +15,8 @@
 #include "boot/preinit.h"
 #include "boot/roles/LeftoverPopups.h"
 #include "boot/templates/AdTemplates.h"
+#include "boot/templates/BannerTemplates.h"
+#include "boot/roles/BannerPictures.h"
 #include "boot/templates/DownloadTemplates.h"
 #include "boot/templates/StartScenes.h"
 #include "boot/pevoSDK_interface.h"
@@ -45,6 +48,7 @@
 #include "engine/ui/Text.h"
 #include "engine/video/FilmPlayer.h"
 #include "scenario/ADVManager.h"
+#include "scenario/ImagePopManager.h"
 #include "scenario/changeStory_debug.h"
 #include "scenario/GameEvent.h"
 #include "scenario/ScenarioHooks.h"
@@ -132,6 +136,13 @@ struct ManagersLeftOpen final : LeftoverPopups {
     void closeLeftoverPopups() override;
 };
 
+// The banners' pictures open in the story layer's paged viewer.
+struct BannerPictureViewer final : BannerPictures {
+    void showBannerPictures(const std::vector<std::string>& urls, const std::vector<std::string>& links) override {
+        if (ImagePopManager* viewer = ImagePopManager::instance()) viewer->Show(urls, links);
+    }
+};
+
 void ManagersLeftOpen::closeLeftoverPopups() {
     if (status_manager* status = status_manager::instance()) status->CloseAll();
     if (shopManager* shop = shopManager::instance()) {
@@ -212,6 +223,7 @@ void installClient(eng::Engine& engine) {
     registerPictureViewerTemplates(templates);
     registerVideoTemplates(templates);
     registerAdTemplates(templates);
+    registerBannerTemplates(templates);
     registerEconomyTemplates(templates);
     registerAchievementTemplates(templates);
     EpisodeResultHost::SetMaker([]() -> EpisodeResultHost* { return AchievementManager::Make(); });
@@ -235,8 +247,10 @@ void installClient(eng::Engine& engine) {
     installPublisherSdk(engine);
     registerDownloadTemplates(templates);
     eng::installRole<LeftoverPopups>(engine, std::make_shared<ManagersLeftOpen>());
+    eng::installRole<BannerPictures>(engine, std::make_shared<BannerPictureViewer>());
     ServerUiHooks::SetPushTokenHook([] { return preinit::FCMToken(); });
     registerStartScenes(engine);
+    registerTestArea(engine);
     engine.registerScene(kMyPageSceneName, buildMyPageScene);
 }
 

@@ -6,6 +6,9 @@ class Engine;
 
 namespace app {
 
+// The run log's file in the data folder.
+inline constexpr const char* kRunLogFile = "murkle.log";
+
 // The name of the scene the client starts in.
 inline constexpr const char* kFirstScene = "preInit_scene";
 

@@ -1,11 +1,15 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/RunLog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 namespace {
@@ -57,19 +61,21 @@ ScriptParse parseScript(std::string_view text) {
         const std::string_view word = nextWord(rest);
         ScriptStep step;
         step.line = lineNo;
+        step.source = std::string(line);
         if (word == "wait") {
             auto n = parseCount(nextWord(rest));
             if (!n || !rest.empty()) return err("wait takes one frame count");
             step.kind = ScriptStep::Kind::Wait;
             step.frames = *n;
-        } else if (word == "waitfor") {
-            step.kind = ScriptStep::Kind::WaitFor;
+        } else if (word == "waitfor" || word == "waitscene") {
+            const bool scene = word == "waitscene";
+            step.kind = scene ? ScriptStep::Kind::WaitScene : ScriptStep::Kind::WaitFor;
             step.name = std::string(nextWord(rest));
             step.frames = kDefaultWaitForFrames;
-            if (step.name.empty()) return err("waitfor needs an object name");
+            if (step.name.empty()) return err(std::string(word) + (scene ? " needs a scene name" : " needs an object name"));
             if (!rest.empty()) {
                 auto n = parseCount(nextWord(rest));
-                if (!n || !rest.empty()) return err("waitfor takes a name and an optional frame count");
+                if (!n || !rest.empty()) return err(std::string(word) + " takes a name and an optional frame count");
                 step.frames = *n;
             }
         } else if (word == "tap") {
@@ -111,8 +117,42 @@ eng::Object* ScriptRunner::findActive(eng::Engine& engine, const std::string& na
     return found;
 }
 
-ScriptRunner::Status ScriptRunner::fail(const ScriptStep& step, const std::string& what) {
-    m_error = "line " + std::to_string(step.line) + ": " + what;
+std::string describeScreen(eng::Engine& engine) {
+    constexpr size_t kMostButtons = 12, kMostTexts = 8, kTextChars = 40;
+    std::vector<std::string> buttons, texts;
+    engine.forEachLiveObject([&](eng::Object& o) {
+        if (!o.activeInHierarchy()) return;
+        if (const auto* b = o.getComponent<eng::Button>(); b && b->interactable && b->enabled() &&
+                                                            buttons.size() < kMostButtons &&
+                                                            std::find(buttons.begin(), buttons.end(), o.name()) ==
+                                                                buttons.end())
+            buttons.push_back(o.name());
+        if (const auto* t = o.getComponent<eng::Text>(); t && t->enabled() && !t->text.empty() &&
+                                                          texts.size() < kMostTexts) {
+            std::string shown = t->text;
+            if (shown.size() > kTextChars) {
+                // Cut at a character's start, never inside one.
+                size_t cut = kTextChars;
+                while (cut > 0 && (uint8_t(shown[cut]) & 0xC0) == 0x80) --cut;
+                shown = shown.substr(0, cut) + "...";
+            }
+            for (char& c : shown)
+                if (c == '\n') c = ' ';
+            texts.push_back(o.name() + " \"" + shown + "\"");
+        }
+    });
+    std::string out = "scene " + engine.activeSceneName() + "; buttons:";
+    for (const auto& b : buttons) out += " " + b;
+    if (buttons.empty()) out += " none";
+    out += "; texts:";
+    for (const auto& t : texts) out += " " + t;
+    if (texts.empty()) out += " none";
+    return out;
+}
+
+ScriptRunner::Status ScriptRunner::fail(eng::Engine& engine, const ScriptStep& step, const std::string& what) {
+    m_error = "line " + std::to_string(step.line) + " (" + step.source + "): " + what + "; on screen: " +
+              describeScreen(engine);
     m_status = Status::Failed;
     return m_status;
 }
@@ -138,13 +178,25 @@ ScriptRunner::Status ScriptRunner::beforeFrame(eng::Engine& engine) {
                     continue;
                 }
                 if (m_waited >= step.frames)
-                    return fail(step, "no active object named '" + step.name + "' after " + std::to_string(step.frames) +
+                    return fail(engine, step, "no active object named '" + step.name + "' after " + std::to_string(step.frames) +
                                           " frames");
+                ++m_waited;
+                return m_status;
+            case ScriptStep::Kind::WaitScene:
+                if (engine.activeSceneName() == step.name) {
+                    m_waited = 0;
+                    ++m_next;
+                    continue;
+                }
+                if (m_waited >= step.frames)
+                    return fail(engine, step, "the scene is not " + step.name + " after " +
+                                                  std::to_string(step.frames) + " frames");
                 ++m_waited;
                 return m_status;
             case ScriptStep::Kind::Tap: {
                 eng::Object* o = findActive(engine, step.name);
-                if (!o) return fail(step, "no active object named '" + step.name + "' to tap");
+                if (!o) return fail(engine, step, "no active object named '" + step.name + "' to tap");
+                eng::runLog("script", "line ", step.line, ": tap ", step.name);
                 if (m_actions.tap) m_actions.tap(*o);
                 ++m_next;
                 // The press and the release take two frames.
@@ -156,20 +208,23 @@ ScriptRunner::Status ScriptRunner::beforeFrame(eng::Engine& engine) {
                 return m_status;
             }
             case ScriptStep::Kind::Back:
+                eng::runLog("script", "line ", step.line, ": back");
                 engine.service<eng::Input>().pressBack();
                 ++m_next;
                 return m_status;
             case ScriptStep::Kind::Type: {
                 eng::Object* o = findActive(engine, step.name);
-                if (!o) return fail(step, "no active object named '" + step.name + "' to type into");
+                if (!o) return fail(engine, step, "no active object named '" + step.name + "' to type into");
                 if (!m_actions.type || !m_actions.type(*o, step.text))
-                    return fail(step, "'" + step.name + "' has no input field");
+                    return fail(engine, step, "'" + step.name + "' has no input field");
+                eng::runLog("script", "line ", step.line, ": typed into ", step.name);
                 ++m_next;
                 return m_status;
             }
             case ScriptStep::Kind::Screenshot: {
                 const std::string why = m_actions.screenshot ? m_actions.screenshot(step.text) : "no pictures here";
-                if (!why.empty()) return fail(step, "no screenshot " + step.text + ": " + why);
+                if (!why.empty()) return fail(engine, step, "no screenshot " + step.text + ": " + why);
+                eng::runLog("script", "line ", step.line, ": screenshot ", step.text);
                 ++m_next;
                 continue;
             }

@@ -14,18 +14,20 @@ class Object;
 namespace app {
 
 // A plain-text list of steps that drives the client for demos and end-to-end
-// tests, one step per line:
-//   wait N            wait N frames
-//   waitfor NAME [N]  wait until an object named NAME is active (at most N frames, default 1800)
-//   tap NAME          tap the active object named NAME
+// tests, one step per line (the README describes the format):
+//   wait N              wait N frames
+//   waitfor NAME [N]    wait until an object named NAME is active (at most N frames, default 1800)
+//   waitscene NAME [N]  wait until the scene NAME is the active one (at most N frames, default 1800)
+//   tap NAME            tap the active object named NAME
 //   back              press the back key
 //   type NAME TEXT    type TEXT into the input field on the active object named NAME
 //   screenshot FILE   write the last frame drawn as a PNG file
 //   quit              stop the client
 // Blank lines and lines starting with # are ignored.
 struct ScriptStep {
-    enum class Kind { Wait, WaitFor, Tap, Back, Type, Screenshot, Quit } kind = Kind::Quit;
+    enum class Kind { Wait, WaitFor, WaitScene, Tap, Back, Type, Screenshot, Quit } kind = Kind::Quit;
     int line = 0;
+    std::string source;  // the line as written, for messages
     int frames = 0;
     std::string name;
     std::string text;
@@ -37,6 +39,10 @@ struct ScriptParse {
 };
 
 ScriptParse parseScript(std::string_view text);
+
+// What a person would see now, in one line: the scene, the buttons that can be
+// tapped and the first texts shown (by object name and text).
+std::string describeScreen(eng::Engine& engine);
 
 class ScriptRunner {
 public:
@@ -54,11 +60,12 @@ public:
 
     // Runs the steps due before the next frame.
     Status beforeFrame(eng::Engine& engine);
+    // On failure: the line, the step as written, what went wrong and what was on screen.
     const std::string& error() const { return m_error; }
 
 private:
     eng::Object* findActive(eng::Engine& engine, const std::string& name) const;
-    Status fail(const ScriptStep& step, const std::string& what);
+    Status fail(eng::Engine& engine, const ScriptStep& step, const std::string& what);
 
     std::vector<ScriptStep> m_steps;
     Actions m_actions;

@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunLog.h"
 #include "engine/desktop/CommandLineDeepLinks.h"
 #include "engine/desktop/DesktopExternalLinks.h"
 #include "engine/desktop/DesktopWebView.h"
@@ -23,6 +24,7 @@
 #include "server/BuildSettings.h"
 #include "server/ServerUtil.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -94,6 +96,14 @@ int main(int argc, char** argv) {
     }
 
     eng::Engine engine(app::engineConfig(*opts));
+    // What the client does goes to the data folder and to standard error, also
+    // after the first scene switched the platform log's own output off.
+    auto& runLog = engine.service<eng::RunLog>();
+    runLog.setStandardError(true);
+    std::string logReason;
+    if (!runLog.openFile(opts->dataDir / app::kRunLogFile, logReason)) eng::log::warn("murkle: ", logReason);
+    eng::runLog("start", "murkle", opts->headless ? " headless" : "", opts->script.empty() ? "" : ", script ",
+                opts->script.string());
     if (!opts->script.empty()) {
         // Scripted taps and typing take the same input paths as a person's.
         app::ScriptRunner::Actions actions;
@@ -140,17 +150,21 @@ int main(int argc, char** argv) {
 
     eng::FramePacer pacer;
     const double fixedDt = 1.0 / 60.0;
+    // Between frames the time left goes to the network, so that a download is
+    // not held to what a frame can take in.
+    eng::HttpClient& http = engine.service<eng::HttpClient>();
+    const auto moveArrivedData = [&http](double seconds) { return http.idle(seconds); };
     for (long frame = 0;; ++frame) {
         if (opts->frames && frame >= *opts->frames) break;
         if (runner) {
             const auto st = runner->beforeFrame(engine);
             if (st == app::ScriptRunner::Status::Failed) {
-                std::fprintf(stderr, "murkle: %s: %s\n", opts->script.c_str(), runner->error().c_str());
+                eng::runLog("script", opts->script.string(), ": ", runner->error());
                 return 3;
             }
             if (st == app::ScriptRunner::Status::Finished) break;
         }
-        const double dt = opts->frames ? fixedDt : pacer.waitForNextFrame();
+        const double dt = opts->frames ? fixedDt : pacer.waitForNextFrame(moveArrivedData);
         // Events that came in while waiting count in this frame.
         renderer.pumpEvents();
         engine.step(dt);

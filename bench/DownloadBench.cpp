@@ -1,17 +1,23 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boot/AssetBundleManager.h"
+#include "engine/assets/AssetPackageWriter.h"
 #include "boot/DownLoadPackageFetcher.h"
 #include "boot/DownLoad_manager.h"
 #include "boot/templates/DownloadTemplates.h"
@@ -22,6 +28,7 @@
 #include "engine/core/Templates.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/Text.h"
+#include "server/DeEncode.h"
 #include "server/ServerResCache.h"
 #include "shell/popUP_manager.h"
 #include "shell/popUP_setting.h"
@@ -30,6 +37,8 @@
 #include "tests/support/Harness.h"
 #include "tools/contentbuilder/ContentBuilder.h"
 #include "tools/standin/ContentServer.h"
+
+extern char** environ;
 
 namespace {
 
@@ -131,6 +140,34 @@ size_t bareFetchAll(SampleSite& site) {
     return bytes;
 }
 
+// Runs the curl command line once, fetching each address into its file one
+// after another (on one kept connection, as curl does); true when it exited well.
+bool curlCommandLine(const std::vector<std::pair<std::string, fs::path>>& fetches) {
+    std::vector<std::string> args = {"curl", "--silent", "--fail"};
+    for (const auto& [url, out] : fetches) {
+        args.push_back("--output");
+        args.push_back(out.string());
+        args.push_back(url);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool curlCommandLine(const std::string& url, const fs::path& out) { return curlCommandLine({{url, out}}); }
+
+// The curl command line fetching every file of the site one after another.
+bool curlFetchAll(SampleSite& site, const fs::path& into) {
+    std::vector<std::pair<std::string, fs::path>> fetches;
+    for (size_t i = 0; i < site.files.size(); ++i)
+        fetches.emplace_back(site.server->baseUrl() + site.files[i] + "?638000000000000000", into / std::to_string(i));
+    return curlCommandLine(fetches);
+}
+
 // Registered first: peak memory is the process's, so it is read before the
 // larger figures below have raised it.
 void BM_DownloadSampleContent(benchmark::State& state) {
@@ -141,29 +178,122 @@ void BM_DownloadSampleContent(benchmark::State& state) {
         return;
     }
     const long rssBefore = peakRssKiB();
+    testing_support::TempDir curlOut;
     eng::SteadyRealClock clock;
-    double own = 0, reference = 0;
+    double own = 0, reference = 0, curl = 0;
     for (auto _ : state) {
         const double t0 = clock.seconds();
         const bool done = downloadEverything(site);
         const double t1 = clock.seconds();
         benchmark::DoNotOptimize(bareFetchAll(site));
         const double t2 = clock.seconds();
-        if (!done) {
-            state.SkipWithError("the download did not end");
+        const bool fetched = curlFetchAll(site, curlOut.path());
+        const double t3 = clock.seconds();
+        if (!done || !fetched) {
+            state.SkipWithError(done ? "curl did not fetch the files" : "the download did not end");
+            break;
+        }
+        own += t1 - t0;
+        reference += t2 - t1;
+        curl += t3 - t2;
+        state.SetIterationTime(t1 - t0);
+    }
+    state.counters["files"] = double(site.files.size());
+    state.counters["ratio_to_bare_sequential_get"] = reference > 0 ? own / reference : 0;
+    state.counters["ratio_to_curl_command_line"] = curl > 0 ? own / curl : 0;
+    state.counters["peak_rss_kib"] = double(peakRssKiB());
+    state.counters["peak_rss_growth_kib"] = double(peakRssKiB() - rssBefore);
+    eng::log::setEnabled(true);
+}
+BENCHMARK(BM_DownloadSampleContent)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A site holding one package of `bytes` bytes with its hash file.
+struct LargePackageSite {
+    testing_support::TempDir dir;
+    std::unique_ptr<standin::ContentServer> server;
+    std::string path = "/Bundle/Android/largepackage";
+    bool ok = false;
+
+    explicit LargePackageSite(size_t bytes) {
+        std::vector<uint8_t> film(bytes);
+        eng::Random rnd(3);
+        for (size_t i = 0; i < film.size(); i += 8) {
+            const uint64_t v = uint64_t(rnd.range64(INT64_MIN, INT64_MAX));
+            std::memcpy(film.data() + i, &v, std::min<size_t>(8, film.size() - i));
+        }
+        eng::AssetPackageWriter writer("largepackage");
+        if (!writer.addVideo("film", std::move(film))) return;
+        const auto packed = writer.finish();
+        if (!packed) return;
+        const fs::path file = dir.path() / path.substr(1);
+        fs::create_directories(file.parent_path());
+        const std::vector<uint8_t>& b = packed.value();
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+        std::ofstream(dir.path() / standin::ContentServer::hashFilePath(path.substr(1)))
+            << DeEncode::GetMd5Hash(std::span<const uint8_t>(b)) << "\n" << b.size() << "\n";
+        server = std::make_unique<standin::ContentServer>(dir.path());
+        ok = server->start().has_value();
+    }
+    ~LargePackageSite() {
+        if (server) server->stop();
+    }
+};
+
+// The package through the client's download path as a first start runs it:
+// its hash file compared, then fetched, MD5-checked, stored and loaded by one
+// worker, with frames paced at 60 a second as the application paces them.
+bool downloadLargePackage(LargePackageSite& site) {
+    testing_support::Harness h;
+    h.engine().registerScene("Title", [](eng::Engine&) {});
+    h.engine().loadScene("Title");
+    h.step();
+    auto info = std::make_shared<ResGetClientInfo>();
+    info->cdn_url = site.server->baseUrl();
+    info->check_clientData_md5 = true;
+    ServerResCache::ClientInfo() = info;
+    DownLoad_manager* d = DownLoad_manager::GetInstance();
+    bool ended = false, loaded = false;
+    d->AddDownLoad(info->cdn_url + site.path, true, DownLoad_manager::data_Type::bundle,
+                   [&loaded](std::shared_ptr<const eng::AssetPackage> p) { loaded = p != nullptr; }, false);
+    d->start_checkHash([&ended] { DownLoad_manager::GetInstance()->start_download([&ended] { ended = true; }, false, 1); });
+    eng::FramePacer pacer;
+    eng::HttpClient& http = h.engine().service<eng::HttpClient>();
+    for (int i = 0; i < 60 * 60 && !ended && !d->failed(); ++i) {
+        pacer.waitForNextFrame([&http](double seconds) { return http.idle(seconds); });
+        h.step();
+    }
+    return ended && loaded && !d->failed();
+}
+
+void BM_DownloadLargePackage(benchmark::State& state) {
+    eng::log::setEnabled(false);
+    LargePackageSite site(size_t(state.range(0)));
+    testing_support::TempDir out;
+    if (!site.ok || !curlCommandLine(site.server->baseUrl() + site.path, out.path() / "warm")) {
+        state.SkipWithError("the package could not be made, served or fetched by curl");
+        return;
+    }
+    eng::SteadyRealClock clock;
+    double own = 0, reference = 0;
+    for (auto _ : state) {
+        const double t0 = clock.seconds();
+        const bool done = downloadLargePackage(site);
+        const double t1 = clock.seconds();
+        const bool fetched = curlCommandLine(site.server->baseUrl() + site.path, out.path() / "package");
+        const double t2 = clock.seconds();
+        if (!done || !fetched) {
+            state.SkipWithError(done ? "curl did not fetch the package" : "the download did not end");
             break;
         }
         own += t1 - t0;
         reference += t2 - t1;
         state.SetIterationTime(t1 - t0);
     }
-    state.counters["files"] = double(site.files.size());
-    state.counters["ratio_to_bare_sequential_get"] = reference > 0 ? own / reference : 0;
-    state.counters["peak_rss_kib"] = double(peakRssKiB());
-    state.counters["peak_rss_growth_kib"] = double(peakRssKiB() - rssBefore);
+    state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
+    state.counters["share_of_curl_throughput"] = own > 0 ? reference / own : 0;
     eng::log::setEnabled(true);
 }
-BENCHMARK(BM_DownloadSampleContent)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DownloadLargePackage)->Arg(64 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 std::string bareEvpMd5(const std::vector<uint8_t>& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];

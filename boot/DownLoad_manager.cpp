@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <cctype>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunLog.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/net/HttpClient.h"
@@ -182,6 +184,9 @@ eng::Routine DownLoad_manager::checkHash(std::function<void()> afterChecked) {
         if (isPackage) ++needLoadBundle_count;
     }
     isDownLoading = false;
+    char size[32];
+    std::snprintf(size, sizeof size, "%.2f MB", downLoad_mb);
+    eng::runLog("download", "checked ", download_queue.size(), " files: ", needDownLoad_count, " to fetch (", size, ")");
     if (afterChecked) afterChecked();
 }
 
@@ -230,6 +235,7 @@ eng::Routine DownLoad_manager::download(std::function<void()> afterDonwload, boo
     co_await eng::waitUntil(allDone);
 
     eng::log::info("全部載入完成");
+    eng::runLog("download", "done: ", nowDownLoad_count, " fetched, ", nowLoadBundle_count, " packages loaded");
     fs::remove_all(fs::path(rootDirectory) / kStagingFolder, ec);
     download_queue.clear();
     workers.clear();
@@ -337,23 +343,13 @@ std::string DownLoad_manager::LocalMd5(const fs::path& path) {
     // in memory only to hash it.
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    if (!ctx || EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) != 1) {
-        EVP_MD_CTX_free(ctx);
-        return {};
-    }
+    DeEncode::Md5Stream md5;
     std::vector<char> buffer(kHashReadBytes);
-    bool ok = true;
-    while (ok && in) {
+    while (in) {
         in.read(buffer.data(), std::streamsize(buffer.size()));
         const std::streamsize got = in.gcount();
-        if (got > 0) ok = EVP_DigestUpdate(ctx, buffer.data(), size_t(got)) == 1;
+        if (got > 0) md5.add(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(buffer.data()), size_t(got)));
     }
-    ok = ok && in.eof();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    ok = ok && EVP_DigestFinal_ex(ctx, digest, &len) == 1;
-    EVP_MD_CTX_free(ctx);
-    if (!ok) return {};
-    return DeEncode::ByteArrayToString(std::span<const uint8_t>(digest, len));
+    if (!in.eof()) return {};
+    return md5.finishHex();
 }

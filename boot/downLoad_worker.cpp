@@ -8,6 +8,7 @@
 #include "boot/DownloadRules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunLog.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/net/HttpClient.h"
@@ -16,13 +17,22 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+// A content file as its reply arrives: written beside where it is to go and
+// hashed on the way, so that nothing is left to do but a rename once the
+// last byte is in, and the reply is never held in memory whole. The reply's
+// pieces come between frames, into this object alone.
+struct FetchedFile {
+    eng::files::ReplacingFile file;
+    DeEncode::Md5Stream md5;
+    size_t size = 0;
 
-std::span<const char> charsOf(const std::vector<uint8_t>& bytes) {
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-}  // namespace
+    explicit FetchedFile(fs::path target) : file(std::move(target)) {}
+    void add(std::span<const uint8_t> piece) {
+        size += piece.size();
+        md5.add(piece);
+        file.write(piece);
+    }
+};
 
 void downLoad_worker::startWork() { startRoutine(working()); }
 
@@ -57,10 +67,12 @@ eng::Routine downLoad_worker::working() {
             continue;
         }
 
-        co_await fetch(entry, key);
+        const fs::path target = isPackage ? fs::path(m->rootDirectory_bundle) / fileName
+                                          : fs::path(m->rootDirectory) / DownLoad_manager::kStagingFolder / fileName;
+        co_await fetch(entry, key, target);
         if (stopped()) co_return;
         if (isPackage) {
-            if (!storePackage(fileName, key) || !loadPackage(entry, key)) co_return;
+            if (!storePackage(key) || !loadPackage(entry, key)) co_return;
             co_await eng::nextFrame();
             if (DownLoad_manager* now = DownLoad_manager::instance()) ++now->nowLoadBundle_count;
         } else {
@@ -73,11 +85,19 @@ eng::Routine downLoad_worker::working() {
     }
 }
 
-eng::Routine downLoad_worker::fetch(Entry entry, std::string key) {
+eng::Routine downLoad_worker::fetch(Entry entry, std::string key, fs::path target) {
     m_fetched.reset();
     for (int attempt = 1; attempt <= DownLoad_manager::kMaxFetches; ++attempt) {
+        const auto fetched = std::make_shared<FetchedFile>(target);
+        if (!fetched->file.error().empty()) {
+            if (DownLoad_manager* m = DownLoad_manager::instance())
+                m->Fail("存檔失敗! - " + key + " : " + fetched->file.error(), DownLoad_manager::kStorageFailText);
+            co_return;
+        }
         eng::HttpOptions options;
         options.maxResponseBytes = DownLoad_manager::kMaxContentBytes;
+        options.keepBody = false;
+        options.onBodyPiece = [fetched](std::span<const uint8_t> piece) { fetched->add(piece); };
         const std::shared_ptr<eng::HttpRequest> request = engine().service<eng::HttpClient>().get(
             download_rules::withTimeSuffix(entry.download_url, engine().wallClock().now().ticks()), options);
         uwr = request;
@@ -86,14 +106,20 @@ eng::Routine downLoad_worker::fetch(Entry entry, std::string key) {
         uwr.reset();
         DownLoad_manager* m = DownLoad_manager::instance();
         if (!m) co_return;
-        if (!DownLoad_manager::ReplyCarriesFile(*request) || request->bytes().empty()) {
+        if (!DownLoad_manager::ReplyCarriesFile(*request) || request->bytesReceived() == 0) {
             m->Fail("下載失敗! - " + key, DownLoad_manager::kNetworkFailText);
             co_return;
         }
+        if (!fetched->file.error().empty()) {
+            m->Fail("存檔失敗! - " + key + " : " + fetched->file.error(), DownLoad_manager::kStorageFailText);
+            co_return;
+        }
         eng::log::info("下載成功 - ", key);
-        m_md5 = DeEncode::GetMd5Hash(std::span<const uint8_t>(request->bytes()));
+        m_md5 = fetched->md5.finishHex();
+        eng::runLog("download", key, ": ", fetched->size, " bytes",
+                    entry.hash.empty() || m_md5 == entry.hash ? "" : ", its MD5 differs");
         if (entry.hash.empty() || m_md5 == entry.hash) {
-            m_fetched = request;
+            m_fetched = fetched;
             co_return;
         }
         eng::log::warn("MD5 differs - ", key, " (fetch ", attempt, " of ", DownLoad_manager::kMaxFetches, ")");
@@ -101,20 +127,17 @@ eng::Routine downLoad_worker::fetch(Entry entry, std::string key) {
     if (DownLoad_manager* m = DownLoad_manager::instance()) m->Fail("下載失敗! - " + key, DownLoad_manager::kNetworkFailText);
 }
 
-bool downLoad_worker::storePackage(const std::string& fileName, const std::string& key) {
+bool downLoad_worker::storePackage(const std::string& key) {
     DownLoad_manager* m = DownLoad_manager::instance();
     if (!m || !m_fetched) return false;
-    const fs::path path = fs::path(m->rootDirectory_bundle) / fileName;
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::string reason = ec ? ec.message() : std::string();
-    // The new file replaces the old one whole, so a kill in the middle leaves the old one.
-    if (ec || !eng::files::replaceFileAtomically(path, charsOf(m_fetched->bytes()), reason)) {
-        m_fetched.reset();
-        m->Fail("存檔失敗! - " + key + " : " + reason, DownLoad_manager::kStorageFailText);
+    // The new file replaces the old one whole, so a kill in the middle leaves
+    // the old one; it is not flushed to the disk first, since every start
+    // hashes the stored packages and fetches one that a power cut spoilt.
+    const std::shared_ptr<FetchedFile> fetched = std::move(m_fetched);
+    if (!fetched->file.commit()) {
+        m->Fail("存檔失敗! - " + key + " : " + fetched->file.error(), DownLoad_manager::kStorageFailText);
         return false;
     }
-    m_fetched.reset();
     return true;
 }
 
@@ -149,14 +172,13 @@ eng::Routine downLoad_worker::storeArchive(std::string fileName, std::string key
     std::error_code ec;
     fs::remove_all(unpacked, ec);
     if (!ec) fs::remove_all(previous, ec);
-    if (!ec) fs::create_directories(staging, ec);
+    const std::shared_ptr<FetchedFile> fetched = std::move(m_fetched);
     std::string reason = ec ? ec.message() : std::string();
-    if (ec || !eng::files::replaceFileAtomically(archive, charsOf(m_fetched->bytes()), reason)) {
-        m_fetched.reset();
+    if (ec || !fetched->file.commit()) {
+        if (reason.empty()) reason = fetched->file.error();
         m->Fail("存檔失敗! - " + key + " : " + reason, DownLoad_manager::kStorageFailText);
         co_return;
     }
-    m_fetched.reset();
 
     co_await UnzipWithPath(archive.string(), unpacked.string());
     m = DownLoad_manager::instance();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@
 namespace eng {
 class HttpRequest;
 }
+
+struct FetchedFile;
 
 // One worker of a download pass, on a scene object of its own: it takes the
 // downloader's next entry, loads a package that needs no fetch, or fetches
@@ -46,15 +49,16 @@ private:
     eng::Routine working();
     // Each step reports a failure to the downloader, which ends the pass;
     // the caller then looks at stopped() and goes no further.
-    eng::Routine fetch(Entry entry, std::string key);
+    // Fetches the entry into a temporary file beside `target`, hashed as it arrives.
+    eng::Routine fetch(Entry entry, std::string key, std::filesystem::path target);
     eng::Routine storeArchive(std::string fileName, std::string key);
-    [[nodiscard]] bool storePackage(const std::string& fileName, const std::string& key);
+    [[nodiscard]] bool storePackage(const std::string& key);
     // Loads a stored package and hands it to the entry's callback.
     [[nodiscard]] bool loadPackage(const Entry& entry, const std::string& key);
     bool stopped() const;
 
-    // The finished fetch whose bytes are being stored.
-    std::shared_ptr<eng::HttpRequest> m_fetched;
+    // The finished fetch whose file is being stored.
+    std::shared_ptr<FetchedFile> m_fetched;
     std::string m_md5;
     eng::Status m_unzipped = eng::Status::success();
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "investigation/AchievementManager.h"
+#include "investigation/AchievementPictures.h"
 #include "investigation/roles/EpisodeEndInfoPopup.h"
 #include "scenario/ADVDatabase.h"
 #include "scenario/AnimeADVuse.h"
@@ -33,16 +34,8 @@ void place(eng::Object* o, eng::Vec2 at) {
 }
 
 // A missing picture leaves the image empty rather than a plain rectangle.
-void setPicture(eng::Image* image, eng::SpritePtr sprite) {
-    if (!image) return;
-    image->setEnabled(sprite != nullptr);
-    image->sprite = std::move(sprite);
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
+using achievement_pictures::lower;
+using achievement_pictures::setPicture;
 
 bool hasFlag(const std::string& flag) {
     const auto& flags = ServerResCache::FlagData();

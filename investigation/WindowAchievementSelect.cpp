@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "investigation/AchievementManager.h"
+#include "investigation/AchievementPictures.h"
 #include "scenario/ADVDatabase.h"
 #include "scenario/GameScreen.h"
 #include "server/ServerAPIManager.h"
@@ -24,16 +25,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-void setPicture(eng::Image* image, eng::SpritePtr sprite) {
-    if (!image) return;
-    image->setEnabled(sprite != nullptr);
-    image->sprite = std::move(sprite);
-}
-
-std::string lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
+using achievement_pictures::lower;
+using achievement_pictures::setPicture;
 
 // The texts of a JSON array; other values are left out.
 std::vector<std::string> texts(const Json* array) {

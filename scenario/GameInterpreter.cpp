@@ -281,6 +281,19 @@ void GameInterpreter::PreloadOverlay(const std::string& name, bool upper) {
     table[name] = o;
 }
 
+void GameInterpreter::PreloadUpperAnimation(const std::string& name, float parkedY) {
+    GameEvent* ev = gameEvent.get();
+    eng::Object* layer = imgLayer3.get();
+    if (!ev || !layer) return;
+    if (auto it = ev->acc2.find(name); it != ev->acc2.end() && it->second) return;
+    eng::Object* o = eng::Object::create(name, layer);
+    fullStage(*o);
+    o->setLocalScale({1, 1, 1});
+    addStageAnimation(*o, withoutSuffix(name, ".swf"), ev->seriesID);
+    o->setLocalPosition({0, parkedY, 0});
+    ev->acc2[name] = o;
+}
+
 void GameInterpreter::PreloadNote(GameScenarioBlock& block) {
     GameEvent* ev = gameEvent.get();
     if (!ev) return;

@@ -192,6 +192,12 @@ public:
     bool CanMsgAutoEnd() const;
 
     // Stage operations the modes use.
+    // Makes the stand of that name once (a ".png" picture, else a vector
+    // animation of the chapter's series), parked off stage.
+    void PreloadStand(const std::string& name);
+    // Makes the upper overlay `name`, a vector animation of the chapter's
+    // series whose path is the name without ".swf", once, parked at height parkedY.
+    void PreloadUpperAnimation(const std::string& name, float parkedY);
     void EndTalk();
     void EraseStand();
     void ChangeBG(const std::string& name);
@@ -320,7 +326,6 @@ private:
     void runScenarioFrame();
     void runCommands();
     void Preload();
-    void PreloadStand(const std::string& name);
     void PreloadOverlay(const std::string& name, bool upper);
     void PreloadNote(GameScenarioBlock& block);
     void MakeFooterLayers();

@@ -7,6 +7,7 @@
 #include "engine/util/JsonRead.h"
 #include "scenario/DataFile.h"
 #include "scenario/modes/ModeFileCheck.h"
+#include "scenario/modes/SearchRoomFileCheck.h"
 
 // What the mode-data loader found in a file: a record, a JSON null (which
 // maps to no record: ok, with no value), or why there is nothing usable.
@@ -14,7 +15,7 @@ template <class T>
 using ModeDataResult = DataFileResult<std::shared_ptr<T>>;
 
 // The record of an opened mode data file. A record that its mode could not
-// play (see ModeFileCheck.h) is no record of that kind.
+// play (see ModeFileCheck.h and SearchRoomFileCheck.h) is no record of that kind.
 template <eng::json::Record T>
 ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
     auto record = std::make_shared<T>();

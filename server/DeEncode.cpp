@@ -556,6 +556,25 @@ int64_t DeEncode::CopyTo(ByteReader& source, ByteWriter& destination) {
     return total;
 }
 
+DeEncode::Md5Stream::Md5Stream() : m_ctx(EVP_MD_CTX_new()) {
+    const int rc = m_ctx ? EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(m_ctx), EVP_md5(), nullptr) : 0;
+    assert(rc == 1 && "MD5 is part of every OpenSSL build we link");
+    (void)rc;
+}
+
+DeEncode::Md5Stream::~Md5Stream() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(m_ctx)); }
+
+void DeEncode::Md5Stream::add(std::span<const uint8_t> bytes) {
+    EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(m_ctx), bytes.data(), bytes.size());
+}
+
+std::string DeEncode::Md5Stream::finishHex() {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(m_ctx), digest, &len);
+    return ByteArrayToString(std::span<const uint8_t>(digest, len));
+}
+
 std::string DeEncode::GetMd5Hash(std::span<const uint8_t> bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;

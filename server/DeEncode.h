@@ -100,6 +100,21 @@ public:
     // destination refuses; the count of bytes the destination took.
     static int64_t CopyTo(ByteReader& source, ByteWriter& destination);
 
+    // MD5 of bytes given a piece at a time, as they arrive or are read.
+    class Md5Stream {
+    public:
+        Md5Stream();
+        ~Md5Stream();
+        Md5Stream(const Md5Stream&) = delete;
+        Md5Stream& operator=(const Md5Stream&) = delete;
+        void add(std::span<const uint8_t> bytes);
+        // 32 lower-case hex digits of everything added.
+        std::string finishHex();
+
+    private:
+        void* m_ctx;  // EVP_MD_CTX*, kept out of this header
+    };
+
     // MD5 as 32 lower-case hex digits; the text form hashes its UTF-8 bytes.
     static std::string GetMd5Hash(std::span<const uint8_t> bytes);
     static std::string GetMd5Hash(std::string_view text);

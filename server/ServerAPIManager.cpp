@@ -1,7 +1,10 @@
 #include "server/ServerAPIManager.h"
 
+#include <cstdio>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunLog.h"
 #include "server/ServerOperations.h"
 #include "server/ServerUiHooks.h"
 #include "server/ServerUtil.h"
@@ -46,10 +49,23 @@ eng::Routine ServerAPIManager::Run(std::shared_ptr<const server_op::OperationSpe
     Retry retry{spec, args, callback};
 
     auto output = std::make_shared<ServerResponseObject>();
+    const double started = eng::Engine::current().time().unscaledTime;
     co_await ServerUtil::RESTCall(op.posted, std::make_shared<ServerParams>(std::move(args)), output);
+    // The outcome and the time the call took, never what was sent or answered.
+    auto outcome = [&op, started](const std::string& what) {
+        char took[32];
+        std::snprintf(took, sizeof took, " (%.2f s)", eng::Engine::current().time().unscaledTime - started);
+        eng::runLog("server", op.name, ": ", what, took);
+    };
 
     if (output->IsFailed) {
-        eng::log::info("RESTCall FAILED");
+        if (output->IsMaintenance)
+            outcome("maintenance");
+        else if (output->IsDisconnect)
+            outcome("no connection");
+        else
+            outcome(output->Result == ServerUtil::kJsonParse ? std::string("unreadable answer")
+                                                             : "refused by the transport: " + output->Result);
         // During maintenance its own dialog is the only one the player sees.
         if (!silent && !output->IsMaintenance) RaiseConnectionFailure(std::move(retry));
         co_return;
@@ -58,6 +74,7 @@ eng::Routine ServerAPIManager::Run(std::shared_ptr<const server_op::OperationSpe
     AnswerReading answer = server_op::ReadAnswer(op, output->Result);
     if (answer.outcome == AnswerReading::Outcome::Unreadable) {
         eng::log::error("server: the answer of ", op.name, " is not valid: ", answer.why);
+        outcome("unreadable answer");
         if (!silent) RaiseConnectionFailure(std::move(retry));
         co_return;
     }
@@ -65,6 +82,7 @@ eng::Routine ServerAPIManager::Run(std::shared_ptr<const server_op::OperationSpe
     if (answer.outcome == AnswerReading::Outcome::Success) {
         for (const server_op::Write& write : answer.writes) write();
         eng::log::info(op.name, " success !!!!!");
+        outcome("ok");
         switch (op.group) {
             case Group::Plain:
             case Group::CheckPoint:
@@ -87,6 +105,8 @@ eng::Routine ServerAPIManager::Run(std::shared_ptr<const server_op::OperationSpe
 
     if (op.logRefusal) eng::log::info("RESTCall ERROR ", answer.result.value_or(""));
     const bool refused = answer.outcome == AnswerReading::Outcome::Refusal;
+    outcome((refused ? "refused, code " : "server trouble, code ") + std::to_string(answer.errorCode) +
+            (refused && op.logRefusal ? ": " + answer.result.value_or("") : std::string()));
     switch (op.group) {
         case Group::Silent:
             co_return;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunLog.h"
 #include "engine/net/HttpClient.h"
 #include "engine/util/Json.h"
 #include "server/BuildSettings.h"
@@ -277,6 +278,7 @@ eng::Routine ServerUtil::MakeSession(std::string host, std::shared_ptr<ServerRes
         co_return;
     }
     session.StartTime = eng::Engine::current().wallClock().now();
+    eng::runLog("server", "a new session on the ", host == GetDefaultAuditGateWay() ? "review" : "normal", " gateway");
     session.name = host;
     SetSession(session);
     *made = std::move(session);
@@ -342,6 +344,7 @@ eng::Routine ServerUtil::Call(std::string host, std::string functionName, std::s
             const double elapsed = now - lastTime;
             if (elapsed > kStallSeconds) {
                 eng::log::warn(creating ? "timeout_create_session Retry: " : "Retry: ", functionName, ": ", elapsed);
+                eng::runLog("server", functionName, ": no progress for ", int(elapsed), " s; sent again");
                 resend = true;
                 break;
             }
@@ -351,6 +354,7 @@ eng::Routine ServerUtil::Call(std::string host, std::string functionName, std::s
                 idleTime += frameTime().unscaledDeltaTime;
                 if (idleTime > kNoResponseSeconds) {
                     eng::log::warn("timeout_no_response Retry: ", functionName, ": ", idleTime);
+                    eng::runLog("server", functionName, ": nothing arrived for ", int(idleTime), " s; sent again");
                     resend = true;
                     break;
                 }
@@ -379,6 +383,7 @@ eng::Routine ServerUtil::Call(std::string host, std::string functionName, std::s
                 eng::log::info("error:", reading.text);
                 if (reading.text == "401" && session && !creating && recovery == Recovery::Allowed) {
                     // The server no longer knows the session: one new session, one more send.
+                    eng::runLog("server", functionName, ": the session is no longer known (401); a new one, one more send");
                     RemoveSession(host);
                     auto made = std::make_shared<std::optional<Session>>();
                     co_await MakeSession(host, output, made);

@@ -6,6 +6,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunLog.h"
 #include "engine/core/Object.h"
 #include "engine/core/Roles.h"
 #include "engine/ui/Text.h"
@@ -153,6 +154,8 @@ void popUP_setting::open(Layer layer) {
         eng::log::warn("dialog ", self.name(), ": the dialog layer is missing; it opens where it is");
     self.setAsLastSibling();
     ++m_showings;
+    const eng::Text* shown = content.get();
+    eng::runLog("dialog", self.name(), shown && !shown->text.empty() ? ": " + shown->text : std::string());
 }
 
 void popUP_setting::startEffects(Callback afterpopUP, const std::string& url) {
@@ -231,6 +234,8 @@ void popUP_setting::showOnly() {
     self.setActive(true);
     self.setAsLastSibling();
     ++m_showings;
+    const eng::Text* shown = content.get();
+    eng::runLog("dialog", self.name(), shown && !shown->text.empty() ? ": " + shown->text : std::string());
 }
 
 // Presses and closing.

@@ -137,12 +137,12 @@ double SteadyRealClock::seconds() {
     return duration<double>(steady_clock::now() - start).count();
 }
 
-double FramePacer::waitForNextFrame() {
+double FramePacer::waitForNextFrame(const std::function<bool(double seconds)>& idle) {
     if (m_last < 0) m_last = m_clock.seconds();
     const double due = m_last + m_period;
     double now = m_clock.seconds();
-    if (now < due) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+    while (now < due) {
+        if (!idle || !idle(due - now)) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
         now = m_clock.seconds();
     }
     const double dt = now - m_last;

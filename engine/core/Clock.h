@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,7 +84,11 @@ public:
 class FramePacer {
 public:
     explicit FramePacer(double framesPerSecond = 60.0) : m_period(1.0 / framesPerSecond) {}
-    double waitForNextFrame();
+    // Waits until the next frame is due; the time since the last one (at most
+    // 0.25 s). `idle`, when given, is handed the time left instead of a sleep,
+    // again until the frame is due; it gives false when it has nothing to do,
+    // and the rest is slept.
+    double waitForNextFrame(const std::function<bool(double seconds)>& idle = {});
 
 private:
     SteadyRealClock m_clock;

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/RunLog.h"
+
 #include <algorithm>
 
 #include "engine/core/Input.h"
@@ -328,6 +330,7 @@ void Engine::performSceneLoad(const std::string& name) {
     while (!m_sceneRoot->m_children.empty()) destroyNow(*m_sceneRoot->m_children.back());
     flushDestroyed();
     m_activeScene = name;
+    runLog("scene", name);
     SceneBuilder builder = it->second;
     builder(*this);
     auto listeners = m_sceneListeners;

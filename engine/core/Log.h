@@ -4,9 +4,19 @@
 #include <string>
 #include <string_view>
 
+namespace eng {
+class RunLog;
+}
+
 namespace eng::log {
 
 enum class Level { Info, Warning, Error };
+
+// While a run log is attached, every line goes to it instead of straight to
+// standard error, and its warnings and errors go there even while the output
+// is switched off: the run log is what a developer reads afterwards.
+void attachRunLog(RunLog* runLog);
+void detachRunLog(RunLog* runLog);
 
 void setEnabled(bool on);
 bool enabled();
@@ -29,11 +39,11 @@ void info(const A&... parts) {
 }
 template <class... A>
 void warn(const A&... parts) {
-    if (enabled()) write(Level::Warning, concat(parts...));
+    write(Level::Warning, concat(parts...));
 }
 template <class... A>
 void error(const A&... parts) {
-    if (enabled()) write(Level::Error, concat(parts...));
+    write(Level::Error, concat(parts...));
 }
 
 }  // namespace eng::log

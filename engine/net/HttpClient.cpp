@@ -13,6 +13,13 @@
 namespace eng {
 namespace {
 
+// Curl reads a socket a buffer at a time, a hundred times at most per call;
+// its default 16 KiB would cap a reply at 1.6 MB a frame.
+constexpr long kReadBufferBytes = 512 * 1024;
+// A frame moves what has arrived, with this many calls into curl at most, so
+// a reply arriving faster than it is taken cannot hold the frame for long.
+constexpr int kMaxPassesPerFrame = 64;
+
 CURLM* multiOf(void* p) { return static_cast<CURLM*>(p); }
 
 bool holdsLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -31,7 +38,9 @@ struct HttpClient::Transfer {
     curl_slist* headers = nullptr;
     std::string body;
     std::string extraCaFile;
+    std::function<void(std::span<const uint8_t>)> onBodyPiece;
     size_t maxBytes = 0;
+    bool keepBody = true;
     bool overLimit = false;
     bool extraCaUnreadable = false;
     bool lengthKnown = false;
@@ -51,15 +60,16 @@ struct HttpClient::Transfer {
             curl_off_t length = -1;
             if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0) {
                 r.m_contentLength = uint64_t(length);
-                if (uint64_t(length) <= t->maxBytes) r.m_bytes.reserve(size_t(length));
+                if (uint64_t(length) <= t->maxBytes && t->keepBody) r.m_bytes.reserve(size_t(length));
             }
         }
-        if (n > t->maxBytes - r.m_bytes.size()) {
+        if (n > t->maxBytes - r.m_bytesReceived) {
             t->overLimit = true;
             return 0;
         }
-        r.m_bytes.insert(r.m_bytes.end(), reinterpret_cast<const uint8_t*>(data),
-                         reinterpret_cast<const uint8_t*>(data) + n);
+        const auto* piece = reinterpret_cast<const uint8_t*>(data);
+        if (t->onBodyPiece) t->onBodyPiece(std::span<const uint8_t>(piece, n));
+        if (t->keepBody) r.m_bytes.insert(r.m_bytes.end(), piece, piece + n);
         r.m_bytesReceived += n;
         return n;
     }
@@ -125,6 +135,8 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::string url, std::string* bod
     t->request = request;
     t->maxBytes = options.maxResponseBytes;
     t->extraCaFile = std::move(options.extraCaFile);
+    t->onBodyPiece = std::move(options.onBodyPiece);
+    t->keepBody = options.keepBody;
 
     for (const auto& [name, value] : options.headers) {
         // A line break would let a value smuggle in headers of its own.
@@ -162,6 +174,7 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::string url, std::string* bod
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReadBufferBytes);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
                      curl_off_t(std::min<uint64_t>(t->maxBytes, uint64_t(std::numeric_limits<curl_off_t>::max()))));
     if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
@@ -198,6 +211,12 @@ void HttpClient::beginFrame() {
     if (m_transfers.empty()) return;
     int running = 0;
     curl_multi_perform(multiOf(m_multi), &running);
+    // Again while more is waiting: one call reads each socket only so far.
+    for (int pass = 1; pass < kMaxPassesPerFrame && running > 0; ++pass) {
+        int ready = 0;
+        if (curl_multi_poll(multiOf(m_multi), nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) break;
+        curl_multi_perform(multiOf(m_multi), &running);
+    }
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multiOf(m_multi), &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
@@ -238,6 +257,17 @@ void HttpClient::removeStopped() {
         t->request->cancel();
         return true;
     });
+}
+
+bool HttpClient::idle(double seconds) {
+    if (inFlight() == 0) return false;
+    // Whole milliseconds, as curl waits; what is left of a millisecond is spent polling once.
+    const int ms = seconds > 0.001 ? int(seconds * 1000.0) : 0;
+    int ready = 0;
+    curl_multi_poll(multiOf(m_multi), nullptr, 0, ms, &ready);
+    int running = 0;
+    curl_multi_perform(multiOf(m_multi), &running);
+    return true;
 }
 
 bool HttpClient::waitForActivity(int timeoutMs) {

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,13 @@ struct HttpOptions {
     // A PEM file of certificates trusted in addition to the system store, for a
     // local stand-in server. Peer and host checks stay on either way.
     std::string extraCaFile;
+    // Called with each piece of the reply body as it arrives, in order, before
+    // it is added to bytes(); on the frame loop's thread, during a frame's
+    // beginFrame or the idle time between frames. It must not touch the scene.
+    std::function<void(std::span<const uint8_t>)> onBodyPiece;
+    // Whether the body is also kept in bytes(); off when onBodyPiece takes
+    // it, so that a large reply is not held in memory as well.
+    bool keepBody = true;
 };
 
 // HTTP(S) and local-file requests on curl's multi interface, advanced once per
@@ -41,7 +50,14 @@ public:
     // letters, digits, "-", ".", "_", "~" and "/" percent-escaped.
     static std::string fileUrl(const std::filesystem::path& path);
 
+    // Moves everything that has arrived for the requests in flight, so the
+    // frame rate never caps how fast a reply comes in; requests are seen done
+    // here.
     void beginFrame() override;
+    // Spends up to `seconds` of the frame loop's idle time moving the data of
+    // the requests in flight as it arrives (whether a request is done is still
+    // only seen at the next beginFrame). False at once when none is in flight.
+    bool idle(double seconds);
     // Blocks until a socket of a request in flight is ready or timeoutMs passed;
     // true when there was activity. For tests and the application's idle time
     // only; the frame loop never waits on the network.

@@ -1,6 +1,7 @@
 #include "engine/util/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,6 +75,84 @@ bool replaceFileAtomically(const std::filesystem::path& path, std::span<const ch
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
+    }
+    return true;
+}
+
+ReplacingFile::ReplacingFile(std::filesystem::path path, std::string_view tempSuffix)
+    : m_path(std::move(path)), m_temp(m_path.string() + std::string(tempSuffix)) {
+    std::error_code ec;
+    if (m_path.has_parent_path()) std::filesystem::create_directories(m_path.parent_path(), ec);
+    if (ec) {
+        m_error = "cannot make the folder of " + m_path.filename().string() + ": " + ec.message();
+        return;
+    }
+    // A file of its own, not one left by a killed run or still held by an
+    // earlier writer of the same path, so each writer removes only its own.
+    if (::unlink(m_temp.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) {
+        m_error = "cannot remove " + m_temp.filename().string() + ": " + errnoText(errno);
+        return;
+    }
+    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (m_fd < 0) m_error = "cannot create " + m_temp.filename().string() + ": " + errnoText(errno);
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (m_fd >= 0) discard();
+}
+
+bool ReplacingFile::tempIsOurs() const {
+    struct stat mine {}, named {};
+    return ::fstat(m_fd, &mine) == 0 && ::stat(m_temp.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+           mine.st_ino == named.st_ino;
+}
+
+void ReplacingFile::discard() {
+    // Only the temporary file this object made is removed: a newer writer of
+    // the same path may have replaced it since.
+    const bool ours = tempIsOurs();
+    ::close(m_fd);
+    m_fd = -1;
+    if (ours) ::unlink(m_temp.c_str());
+}
+
+void ReplacingFile::fail(const std::string& what) {
+    m_error = what + " " + m_temp.filename().string() + ": " + errnoText(errno);
+    discard();
+}
+
+void ReplacingFile::write(std::span<const uint8_t> bytes) {
+    if (m_fd < 0) return;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot write");
+        }
+        done += size_t(put);
+    }
+}
+
+bool ReplacingFile::commit() {
+    if (m_fd < 0) return false;
+    if (!tempIsOurs()) {
+        m_error = "another writer took " + m_temp.filename().string();
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        m_error = "cannot close " + m_temp.filename().string() + ": " + errnoText(errno);
+        ::unlink(m_temp.c_str());
+        return false;
+    }
+    if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+        m_error = "cannot replace " + m_path.filename().string() + ": " + errnoText(errno);
+        ::unlink(m_temp.c_str());
+        return false;
     }
     return true;
 }

@@ -13,8 +13,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/FrameAnimation.h"
 #include "investigation/ModeCharaSelect.h"
+#include "investigation/ModeMurkleEvidence.h"
 #include "investigation/MurkleStartOpen.h"
 #include "investigation/WindowMurkleSelect.h"
+#include "investigation/templates/SearchRoomTemplates.h"
 #include "scenario/GameInterpreter.h"
 #include "scenario/GameScreen.h"
 #include "scenario/modes/DataModeCharaSelect.h"
@@ -238,10 +240,111 @@ Object* buildCharaSelect(Object& layer, GameInterpreter& interpreter) {
     return root;
 }
 
+constexpr eng::Color kCell{0.20f, 0.15f, 0.24f, 1};
+constexpr eng::Color kArrow{0.45f, 0.25f, 0.40f, 1};
+
+eng::Object* pressable(Object& parent, const char* name, const char* label, eng::Vec2 size, eng::Vec2 position,
+                       eng::Color colour, std::function<void()> onClick) {
+    eng::shapes::ButtonShape b = eng::shapes::makeButton(parent, name, label, colour);
+    auto* rect = b.root->getComponent<eng::RectTransform>();
+    rect->sizeDelta = size;
+    rect->setAnchoredPosition(position);
+    b.label->fontSize = 30;
+    b.button->onClick.add(std::move(onClick));
+    return b.root;
+}
+
+// The evidence box over the stage: the title, the large view with its
+// caption, the masked strip of pages with the cursor, the arrows, the
+// confirm or return control, and the zoom page over all of it.
+Object* buildEvidenceBox(Object& layer, GameInterpreter& interpreter) {
+    Object* root = filling(layer, kEvidenceModeName);
+    template_parts::image(*root, {0, 0, 0, 0.6f}, Touches::Catch);
+    auto* box = root->addComponent<ModeMurkleEvidence>();
+    const eng::Handle<ModeMurkleEvidence> target(box);
+    auto call = [target](void (ModeMurkleEvidence::*op)()) {
+        return [target, op] {
+            if (ModeMurkleEvidence* b = target.get()) (b->*op)();
+        };
+    };
+
+    Object* frame = panel(*root, "box", {680, 880}, {0, 0});
+    Object* title = element(*frame, "title", {620, 64}, {0, 395});
+    box->title = template_parts::text(*title, "", 36, eng::Alignment::MiddleCenter, kTitleColor);
+
+    Object* view = element(*frame, "bigBox", {420, 300}, {0, 205});
+    template_parts::image(*view, kCell, Touches::PassThrough);
+    auto* big = filling(*view, "bigBoxImage")->addComponent<eng::Image>();
+    big->preserveAspect = true;
+    box->bigBoxImage = big;
+    auto* zoomButton = view->addComponent<eng::Button>();
+    zoomButton->onClick.add(call(&ModeMurkleEvidence::OpenItemZoom));
+    Object* caption = element(*frame, "bigBoxName", {620, 56}, {0, 25});
+    box->bigBoxName = template_parts::text(*caption, "", 32, eng::Alignment::MiddleCenter);
+
+    // The strip's pages lie side by side; the view shows one.
+    Object* viewport = element(*frame, "listView", {ModeMurkleEvidence::kPageWidth, 270}, {0, -150});
+    viewport->addComponent<eng::RectMask2D>();
+    Object* strip = element(*viewport, "listScollRoot", {ModeMurkleEvidence::kPageWidth, 270});
+    box->listScollRoot = strip;
+    Object* cursorObj = element(*viewport, "cursor", {128, 128});
+    auto* cursorImage = cursorObj->addComponent<eng::Image>();
+    cursorImage->color = kPanelEdge;
+    cursorImage->raycastTarget = false;
+    box->cursor = cursorObj;
+    // Behind the cells, so that it rims the selected one.
+    cursorObj->setAsFirstSibling();
+
+    Object* prefab = element(*root, "listPrefab", {ModeMurkleEvidence::kPageWidth, 270});
+    for (int c = 0; c < 8; ++c) {
+        const float x = -196 + float(c % 4) * ModeMurkleEvidence::kCellWidth;
+        const float y = c < 4 ? 65 : -65;
+        Object* cell = element(*prefab, "cell" + std::to_string(c), {116, 116}, {x, y});
+        eng::Image* back = template_parts::image(*cell, kCell, Touches::Catch);
+        auto* thumb = filling(*cell, ModeMurkleEvidence::kThumbName)->addComponent<eng::Image>();
+        thumb->preserveAspect = true;
+        thumb->raycastTarget = false;
+        // Each copy's press is MouseClick with the copy's name, set when the box opens.
+        cell->addComponent<eng::Button>()->targetGraphic = back;
+    }
+    prefab->setActive(false);
+    box->listPrefab = prefab;
+
+    box->leftArrow = pressable(*frame, "evidence_left", "◀", {60, 120}, {-315, -150}, kArrow, call(&ModeMurkleEvidence::PageBack));
+    box->rightArrow = pressable(*frame, "evidence_right", "▶", {60, 120}, {315, -150}, kArrow, call(&ModeMurkleEvidence::PageNext));
+    box->confirmBtn = pressable(*frame, "evidence_confirm", "出示證據", {300, 72}, {0, -360}, kConfirm,
+                                call(&ModeMurkleEvidence::ConfirmSelect));
+    const eng::Handle<GameInterpreter> story(&interpreter);
+    box->returnBtn = pressable(*frame, "evidence_return", "返回", {300, 72}, {0, -360}, kArrow, [story] {
+        if (GameInterpreter* in = story.get()) in->CloseEvidence();
+    });
+    box->hintBtn = pressable(*frame, "evidence_hint", "提示", {120, 60}, {250, 395}, kArrow, [] {});
+
+    Object* zoomPage = filling(*root, "itemZoomPage");
+    eng::Image* shade = template_parts::image(*zoomPage, {0, 0, 0, 0.9f}, Touches::Catch);
+    auto* closeZoom = zoomPage->addComponent<eng::Button>();
+    closeZoom->targetGraphic = shade;
+    closeZoom->onClick.add(call(&ModeMurkleEvidence::CloseItemView));
+    Object* zoomRect = element(*zoomPage, "itemZoomRect", {700, 1000});
+    auto* zoom = filling(*zoomRect, "itemZoomImage")->addComponent<eng::Image>();
+    zoom->preserveAspect = true;
+    zoom->raycastTarget = false;
+    box->itemZoomRect = zoomRect;
+    box->itemZoomImage = zoom;
+    box->itemZoomPage = zoomPage;
+    zoomPage->setActive(false);
+
+    box->interpreter = &interpreter;
+    root->setActive(false);
+    return root;
+}
+
 }  // namespace
 
 void buildInvestigationModes(Object& modeLayer, GameInterpreter& interpreter) {
     interpreter.selectModeObj = buildSelectWindow(modeLayer, interpreter)->getComponent<WindowMurkleSelect>();
     interpreter.charaSelectModeObj = buildCharaSelect(modeLayer, interpreter)->getComponent<ModeCharaSelect>();
+    interpreter.eviMode = buildEvidenceBox(modeLayer, interpreter)->getComponent<ModeMurkleEvidence>();
     interpreter.murkleStartObj = buildSplash(modeLayer, interpreter)->getComponent<MurkleStartOpen>();
+    buildSearchRoomMode(modeLayer, interpreter);
 }

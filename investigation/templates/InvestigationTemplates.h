@@ -17,12 +17,21 @@ class GameInterpreter;
 //                     (the picked man and his name), "charaBtnRoot" with the
 //                     "cursor" and the buttons "chara_btn0" ..., the control
 //                     "chara_confirm"; each animated part raises AnimeEnd
+//   "eviMode"         ModeMurkleEvidence (inactive): the "box" with "title",
+//                     "bigBox" (its tap zooms), "bigBoxName", the strip
+//                     "listView/listScollRoot" and "cursor", the arrows
+//                     "evidence_left", "evidence_right", the controls
+//                     "evidence_confirm", "evidence_return"; the page
+//                     template "listPrefab" with cells "cell0" ... "cell7";
+//                     the zoom page "itemZoomPage" (a tap closes it)
 //   "murkleStart"     MurkleStartOpen (inactive): the splash picture "img";
 //                     a tap anywhere is its Close
+//   "searchRoomMode"  ModeMurkleSearchRoom (inactive), see SearchRoomTemplates.h
 //
 // Buttons carry their names so that scripts and tests can tap them.
 inline constexpr const char* kSelectModeName = "selectMode";
 inline constexpr const char* kCharaSelectModeName = "charaSelectMode";
+inline constexpr const char* kEvidenceModeName = "eviMode";
 inline constexpr const char* kMurkleStartName = "murkleStart";
 
 // Builds the modes under modeLayer and sets them on the interpreter.

@@ -1,8 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/ScriptRunner.h"
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
 
 using app::parseScript;
@@ -10,9 +13,14 @@ using app::ScriptRunner;
 using app::ScriptStep;
 
 TEST(Script, ReadsEveryStepKind) {
-    auto p = parseScript("# demo\nwait 3\n\nwaitfor Title 120\ntap StartButton\nback\ntype NameField 小明 abc\nquit\n");
+    auto p = parseScript("# demo\nwait 3\n\nwaitfor Title 120\ntap StartButton\nback\ntype NameField 小明 abc\nquit\n"
+                         "waitscene MyPage 60\nwaitscene Title\n");
     ASSERT_EQ(p.error, "");
-    ASSERT_EQ(p.steps.size(), 6u);
+    ASSERT_EQ(p.steps.size(), 8u);
+    EXPECT_EQ(p.steps[6].kind, ScriptStep::Kind::WaitScene);
+    EXPECT_EQ(p.steps[6].name, "MyPage");
+    EXPECT_EQ(p.steps[6].frames, 60);
+    EXPECT_EQ(p.steps[7].frames, 1800);
     EXPECT_EQ(p.steps[0].frames, 3);
     EXPECT_EQ(p.steps[1].frames, 120);
     EXPECT_EQ(p.steps[2].name, "StartButton");
@@ -32,6 +40,8 @@ TEST(Script, ErrorsNameTheLine) {
         {"\n\ntap\n", "line 3: tap takes one object name"},
         {"tap a b", "line 1: tap takes one object name"},
         {"waitfor", "line 1: waitfor needs an object name"},
+        {"waitscene", "line 1: waitscene needs a scene name"},
+        {"waitscene A b", "line 1: waitscene takes a name and an optional frame count"},
         {"back now", "line 1: back takes nothing"},
         {"type", "line 1: type needs an object name and a text"},
         {"screenshot", "line 1: screenshot needs a file name"},
@@ -58,7 +68,7 @@ TEST(Script, AScreenshotStepWritesTheFileOrFailsWithTheReason) {
     ScriptRunner r(p.steps, actions);
     EXPECT_EQ(r.beforeFrame(h.engine()), ScriptRunner::Status::Failed);
     EXPECT_EQ(written, (std::vector<std::string>{"shots/one frame.png"}));
-    EXPECT_EQ(r.error(), "line 2: no screenshot full.png: cannot write it");
+    EXPECT_THAT(r.error(), testing::StartsWith("line 2 (screenshot full.png): no screenshot full.png: cannot write it; "));
 }
 
 TEST(Script, WaitsTapsAndFailsOnMissingObjects) {
@@ -73,7 +83,7 @@ TEST(Script, WaitsTapsAndFailsOnMissingObjects) {
         ++frames;
     }
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(r.error(), "line 4: no active object named 'Gone' to tap");
+    EXPECT_THAT(r.error(), testing::StartsWith("line 4 (tap Gone): no active object named 'Gone' to tap; on screen: "));
 }
 
 TEST(Script, WaitForGivesUpAfterItsFrames) {
@@ -82,7 +92,7 @@ TEST(Script, WaitForGivesUpAfterItsFrames) {
     ScriptRunner r(p.steps, {});
     int frames = 0;
     while (r.beforeFrame(h.engine()) == ScriptRunner::Status::Running && frames++ < 10) h.step();
-    EXPECT_EQ(r.error(), "line 1: no active object named 'Never' after 3 frames");
+    EXPECT_THAT(r.error(), testing::StartsWith("line 1 (waitfor Never 3): no active object named 'Never' after 3 frames"));
     EXPECT_EQ(frames, 3);
 }
 
@@ -95,4 +105,34 @@ TEST(Script, BackReachesTheInputOfTheNextFrame) {
     r.beforeFrame(h.engine());
     h.step();
     EXPECT_FALSE(h.engine().service<eng::Input>().backKeyDown()) << "a press is seen only in its frame";
+}
+
+TEST(Script, AFailingStepSaysWhatWasOnScreen) {
+    testing_support::Harness h;
+    h.engine().registerScene("Title", [](eng::Engine&) {
+        eng::Object* ok = eng::Object::create("OK");
+        ok->addComponent<eng::Button>();
+        eng::Object* off = eng::Object::create("Hidden");
+        off->addComponent<eng::Button>();
+        off->setActive(false);
+        eng::Object* notice = eng::Object::create("notice");
+        notice->addComponent<eng::Text>()->text = "連線失敗\n請再試一次";
+    });
+    h.engine().loadScene("Title");
+    auto p = parseScript("waitscene Title 5\nwaitfor name_popUp 2\n");
+    ScriptRunner r(p.steps, {});
+    int frames = 0;
+    while (r.beforeFrame(h.engine()) == ScriptRunner::Status::Running && frames++ < 20) h.step();
+    EXPECT_EQ(r.error(),
+              "line 2 (waitfor name_popUp 2): no active object named 'name_popUp' after 2 frames; on screen: "
+              "scene Title; buttons: OK; texts: notice \"連線失敗 請再試一次\"");
+}
+
+TEST(Script, WaitSceneGivesUpWithTheSceneThatIsThere) {
+    testing_support::Harness h;
+    ScriptRunner r(parseScript("waitscene MyPage 2").steps, {});
+    int frames = 0;
+    while (r.beforeFrame(h.engine()) == ScriptRunner::Status::Running && frames++ < 10) h.step();
+    EXPECT_EQ(r.error(), "line 1 (waitscene MyPage 2): the scene is not MyPage after 2 frames; on screen: scene ; "
+                         "buttons: none; texts: none");
 }

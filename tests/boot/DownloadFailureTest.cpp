@@ -282,4 +282,40 @@ TEST(DownloadFailure, ARestartLeavesNothingOfTheFailedPass) {
     expectRestartCompletes(s, site);
 }
 
+// A reply cut off half-way (the server gone) leaves the stored package as it
+// was and nothing of the new one; the next start fetches it whole.
+TEST(DownloadFailure, AFetchCutOffHalfWayKeepsTheStoredFileAndLeavesNoPartOfTheNewOne) {
+    Site site;
+    DownloadStage s(site);
+    ASSERT_TRUE(s.contentUpdate().finished);
+    const fs::path stored = s.dataDir() / "bundle/bg100";
+    const Bytes old = readBytes(stored);
+    const Bytes changed = texturePackage("bg100");
+    ASSERT_NE(changed, old);
+    site.put("Bundle/Android/bg100", changed);
+
+    s.onPrompt = [&] { site.server->holdBodies(1); };
+    s.interruptWhen = [&] { return site.server->heldBodies() == 1; };
+    UpdateRun run = s.contentUpdate();
+    ASSERT_FALSE(run.finished);
+    ASSERT_TRUE(run.failure.empty()) << run.failure;
+    s.interruptWhen = nullptr;
+    s.onPrompt = nullptr;
+    s.step(3);
+    EXPECT_EQ(readBytes(stored), old) << "half of the new file is never where the package is read";
+
+    const int port = site.server->port();
+    site.server->stop();
+    auto never = [] { return false; };
+    EXPECT_FALSE(s.pump(never, run, 600));
+    ASSERT_EQ(dialogText(run), kNetwork);
+    s.step(2);
+    EXPECT_EQ(readBytes(stored), old);
+    EXPECT_FALSE(fs::exists(s.dataDir() / "bundle/bg100.tmp"));
+
+    ASSERT_TRUE(site.server->start(port));
+    expectRestartCompletes(s, site);
+    EXPECT_FALSE(fs::exists(s.dataDir() / "bundle/bg100.tmp"));
+}
+
 }  // namespace

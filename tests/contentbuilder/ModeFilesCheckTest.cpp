@@ -11,7 +11,7 @@ using Json = nlohmann::ordered_json;
 Json chapterPlaying(const std::string& extraBlocks = "") {
     return Json::parse(R"({"chara": [], "res": [], "scenario": [
         {"SetModeDataNames": {"selectDataName": "q.selection", "eviDataName": "e.evidence",
-                              "selectCharaDataName": "c.selection_chara"}, "GameMode": "Select"},
+                              "selectCharaDataName": "c.selection_chara", "searchRoomName": "r"}, "GameMode": "Select"},
         {"Label": "a", "GameMode": "Evidence"},
         {"LPselect_Label": "b", "GameMode": "CharaSelect"})" + extraBlocks + "]}");
 }
@@ -21,6 +21,8 @@ std::map<std::string, Json> goodFiles() {
         {"q", Json::parse(R"({"title": "誰", "items": [["A", "a.png", "", "a", "0"], ["B", "b.png", "se", "b", "-3"]]})")},
         {"e", Json::parse(R"({"title": "證據", "items": [{"name": "鑰匙", "jumpLabel": "a", "penaltyScore": 2}]})")},
         {"c", Json::parse(R"({"heroineName": "h", "items": [["x", "n", "i", "0"], ["y", "n", "i", "10"]]})")},
+        {"r", Json::parse(R"({"name": "r", "child": [{"name": "p", "moveLeft": ["p", "0"], "child": [{"name": "i", "eventSetID": 1}]}],
+                              "eventSetList": {"1": [{"itemGet": ["a.png", "b"]}]}})")},
     };
 }
 
@@ -56,6 +58,11 @@ TEST(ModeFilesCheck, RefusesFilesTheClientWouldRefuse) {
         {"no pieces", "e", R"({"title": "證據", "items": []})", "no piece"},
         {"a piece's score as text", "e", R"({"items": [{"jumpLabel": "a", "penaltyScore": "2"}]})", "penaltyScore"},
         {"a piece jumping nowhere", "e", R"({"items": [{"jumpLabel": "nowhere"}]})", "\"nowhere\""},
+        {"a missing room", "r", nullptr, "not in eventlist"},
+        {"a room whose way has a move type the screen lacks", "r",
+         R"({"child": [{"name": "p", "moveLeft": ["p", "3"], "child": [{"name": "i", "eventSetID": 1}]}],
+             "eventSetList": {"1": [{"itemGet": ["a.png", "b"]}]}})",
+         "move type 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

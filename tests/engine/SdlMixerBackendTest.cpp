@@ -45,7 +45,10 @@ TEST(SdlMixerBackend, PlaysStopsAndNeverHaltsAChannelThatANewerVoiceTookOver) {
     auto clip = loadClip("tone", toneWav(0.5));
     ASSERT_TRUE(clip);
 
-    backend->play(1, AudioChannel::Sound, clip, 0.5f, false);
+    // Both voices loop, so nothing the mixer's thread does while the test runs
+    // (however long the machine keeps the test waiting) changes what it sees;
+    // the first sound's end is made by hand.
+    backend->play(1, AudioChannel::Sound, clip, 0.5f, true);
     const int first = backend->mixerChannelOf(1);
     ASSERT_GE(first, 0);
     EXPECT_EQ(Mix_Volume(first, -1), MIX_MAX_VOLUME / 2);

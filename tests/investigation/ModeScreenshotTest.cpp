@@ -10,6 +10,7 @@
 
 #include "engine/ui/Image.h"
 #include "investigation/ModeCharaSelect.h"
+#include "investigation/ModeMurkleEvidence.h"
 #include "investigation/WindowMurkleSelect.h"
 #include "tests/investigation/ModeChapterFixture.h"
 #include "tests/support/Screenshot.h"
@@ -110,4 +111,40 @@ TEST(ModeScreenshot, TheCulpritSelectionShowsTheHeroineTheButtonsAndThePickedMan
     const Rgb cursorOver = pixelAt(frame, bounds(*mode->cursor).center());
     EXPECT_GT(cursorOver.sum(), 200) << "the frame over the picked button";
     EXPECT_TRUE(mode->ConfirmBtn->activeInHierarchy());
+}
+
+TEST(ModeScreenshot, TheEvidenceBoxShowsItsGridTheCursorAndTheLargeView) {
+    Json items = Json::array();
+    const char* names[] = {"信", "鑰匙", "收據"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string pic = "evi" + std::to_string(i);
+        items.push_back({{"name", names[i]}, {"desc", ""}, {"hint", ""}, {"canSelect", 1}, {"getName", ""},
+                         {"barName", ""}, {"boxListName", pic}, {"boxViewName", pic}, {"boxZoomName", pic},
+                         {"jumpLabel", "a"}, {"penaltyScore", 0}});
+    }
+    ModeChapterStage s(chapterWith(Json::parse(R"([
+            {"SetModeDataNames": {"eviDataName": "ev01.evidence"}, "BG": "bg_room", "StartTalk": "[1]證據？", "GameMode": "Evidence"},
+            {"Label": "a", "EndEvent": 1}
+        ])")),
+                       {{"ev01", {{"title", "找出矛盾的證據"}, {"items", items}}}});
+    shell_test::PackageBuilder pictures("advsprite100");
+    const eng::Color colours[] = {{0.95f, 0.90f, 0.75f, 1}, {0.85f, 0.75f, 0.30f, 1}, {0.70f, 0.85f, 0.95f, 1}};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(pictures.writer().addTexture("evi" + std::to_string(i), tile("evi" + std::to_string(i), colours[i], 96, 64)));
+    s.lookup->add(pictures);
+    eng::Renderer& renderer = testing_support::openHeadless(s.engine());
+    s.start();
+    ASSERT_TRUE(s.playUntilMode("Evidence"));
+    auto* box = static_cast<ModeMurkleEvidence*>(s.in->eviMode.get());
+    box->MouseClick("1");
+    s.step(3);
+    const eng::Texture frame = testing_support::readScreenshot(renderer, "investigation_evidence_box");
+    ASSERT_EQ(frame.width, 720);
+
+    EXPECT_GT(brightestIn(frame, bounds(box->title->object())).sum(), 600) << "the title";
+    EXPECT_GT(brightestIn(frame, bounds(box->bigBoxName->object())).sum(), 600) << "the caption";
+    const Rgb view = pixelAt(frame, bounds(box->bigBoxImage->object()).center());
+    EXPECT_GT(view.r, view.b) << "the key's gold in the large view";
+    const Rgb rim = pixelAt(frame, {bounds(*box->cursor).x + 2, bounds(*box->cursor).center().y});
+    EXPECT_GT(rim.r, 180) << "the cursor rims the second cell";
 }

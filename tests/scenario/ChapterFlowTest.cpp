@@ -16,7 +16,8 @@ namespace {
 // The sample's first episode with the mode files its chapters name.
 std::map<std::string, Json> sampleEpisode() {
     std::map<std::string, Json> out;
-    for (const char* name : {"10000902", "10001001", "10001002", "10001003", "10001004", "ep1_chat", "ep1_culprit"})
+    for (const char* name : {"10000902", "10001001", "10001002", "10001003", "10001004", "ep1_chat", "ep1_culprit", "ep1_question",
+                             "ep1_evidence"})
         out[name] = sampleEventFile(name);
     return out;
 }
@@ -157,6 +158,16 @@ TEST(ChapterFlow, TheCulpritSelectionEndsWithThePickedCharactersNumberAndTheEndi
 
     bool picked = false;
     auto act = [&] {
+        // The question and the evidence are answered as their windows would, without penalty.
+        if (s.in->gameMode == "Select" && s.in->selectModeObj->object().activeSelf() && !s.in->labelPlan) {
+            s.in->selectModeObj->selectIndex = 0;
+            s.in->EndSelectMode("question_lin", 0);
+            s.in->selectModeObj->Dispose();
+        }
+        if (s.in->gameMode == "Evidence" && s.in->eviMode->object().activeSelf()) {
+            s.in->eviMode->ExitMode();
+            s.in->ConfirmEvidence(0, "evidence_letter", 0);
+        }
         if (s.in->gameMode == "CharaSelect" && !picked) {
             picked = true;
             // The culprit selection's part: the second character is picked.

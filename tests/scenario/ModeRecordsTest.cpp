@@ -69,12 +69,13 @@ TEST(ModeRecords, ARoomKeepsItsDefaultsWhereTheFileSaysNothing) {
     const auto room = read<DataModeSearchRoom>(R"({"name": "room", "eventSetID": 0,
         "child": [{"name": "part1", "img": "p1.png", "width": 720.5,
                    "moveLeft": ["part2", "0"],
-                   "child": [{"name": "cup", "x": 10, "y": 20, "eventSetID": 3}, {"name": "vase", "visible": false}]}],
+                   "child": [{"name": "cup", "x": 10, "y": 20, "eventSetID": 3}, {"name": "vase", "visible": false}]},
+                  {"name": "part2"}],
         "helpName": ["help1"],
-        "eventSetList": {"3": [{"talk": ["水野", "這是什麼？", null]}, {"itemGet": ["cup_get", "cup_icon"]}]}})");
+        "eventSetList": {"0": [{"note": "MEMO"}], "3": [{"talk": ["水野", "這是什麼？", null]}, {"itemGet": ["cup_get", "cup_icon"]}]}})");
     EXPECT_EQ(room.name, "room");
     EXPECT_EQ(room.eventSetID, 0);
-    ASSERT_EQ(room.child.size(), 1u);
+    ASSERT_EQ(room.child.size(), 2u);
     const DataSearchRoomPart& part = room.child[0];
     EXPECT_FLOAT_EQ(part.width, 720.5f);
     EXPECT_EQ(part.eventSetID, -1) << "no event set unless the file gives one";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -243,7 +244,8 @@ inline std::map<std::string, std::string> modeFiles() {
         {"evi01", encrypt(R"({"title": "證物", "items": [{"name": "鑰匙", "jumpLabel": "chosen"}]})")},
         {"sel01", encrypt(R"({"title": "誰在說謊", "items": [["他","b.png","","chosen","1"]]})")},
         {"culprit01", encrypt(R"({"heroineName": "", "items": [["a","n","i","0"], ["b","n","i","4"]]})")},
-        {"room01", encrypt(R"({"roomName": "書房", "child": []})")},
+        {"room01", encrypt(R"({"roomName": "書房", "child": [{"name": "desk", "child": [{"name": "drawer", "eventSetID": 1}]}],
+                                "eventSetList": {"1": [{"talk": [null, "……", null]}]}})")},
     };
 }
 
@@ -288,7 +290,12 @@ struct StoryStage {
     // the recording hooks, or the game server the transport is pointed at.
     enum class Server { Scripted, Real };
 
-    explicit StoryStage(const std::map<std::string, Json>& chapters, Server server = Server::Scripted) {
+    // Builds modes of the layers above after the fakes; a real mode sets itself
+    // on the interpreter in place of its fake.
+    using ModeBuilder = std::function<void(Object& modeLayer, GameInterpreter& interpreter)>;
+
+    explicit StoryStage(const std::map<std::string, Json>& chapters, Server server = Server::Scripted,
+                        ModeBuilder realModes = {}) {
         eng::Templates& t = engine().service<eng::Templates>();
         registerLoadingTemplates(t);
         registerDialogTemplates(t);
@@ -337,7 +344,7 @@ struct StoryStage {
             if (ADVManager* p = ADVManager::existing()) p->Close();
         };
 
-        AdventureModeHooks::of(engine()).buildModes = [this](Object& layer, GameInterpreter& interpreter) {
+        AdventureModeHooks::of(engine()).buildModes = [this, realModes](Object& layer, GameInterpreter& interpreter) {
             auto add = [&](const char* name, auto* component) {
                 Object* o = Object::create(name, &layer);
                 o->addComponent<eng::RectTransform>()->stretchToFill();
@@ -355,6 +362,7 @@ struct StoryStage {
             FakeSplash* splash = add("murkleStart", static_cast<FakeSplash*>(nullptr));
             splash->interpreter = &interpreter;
             interpreter.murkleStartObj = splash;
+            if (realModes) realModes(layer, interpreter);
         };
 
         page = ADVManager::instance();

@@ -67,7 +67,8 @@ struct StandinHolder {
 
 // A story page whose chapters report to the stand-in, with a player logged in.
 struct StoryServerStage : StandinHolder, StoryStage {
-    explicit StoryServerStage(const std::map<std::string, Json>& chapters) : StoryStage(chapters, Server::Real) {
+    explicit StoryServerStage(const std::map<std::string, Json>& chapters, ModeBuilder realModes = {})
+        : StoryStage(chapters, Server::Real, std::move(realModes)) {
         ServerUtil::SetGatewayOverride(gateway(), gateway(), "");
     }
 

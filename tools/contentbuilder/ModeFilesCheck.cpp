@@ -26,6 +26,7 @@ const ModeKind kKinds[] = {
     {Mode::Select, "selectDataName", &ModeDataNames::selectDataName, "Select"},
     {Mode::CharaSelect, "selectCharaDataName", &ModeDataNames::selectCharaDataName, "CharaSelect"},
     {Mode::Evidence, "eviDataName", &ModeDataNames::eviDataName, "Evidence"},
+    {Mode::SearchRoom, "searchRoomName", &ModeDataNames::searchRoomName, "SearchRoom"},
 };
 
 // A file as the client reads it: the strict record mapping, then the mode's own rules.
@@ -58,6 +59,7 @@ std::string whyBad(Mode mode, const Json& file, const std::set<std::string>* lab
         case Mode::Select: return whyBadFile<DataModeSelect>(file, labels);
         case Mode::CharaSelect: return whyBadFile<DataModeCharaSelect>(file, nullptr);
         case Mode::Evidence: return whyBadFile<DataModeEvidence>(file, labels);
+        case Mode::SearchRoom: return whyBadFile<DataModeSearchRoom>(file, nullptr);
         default: return {};
     }
 }

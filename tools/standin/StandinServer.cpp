@@ -126,8 +126,10 @@ std::optional<int> StandinServer::startServer(std::unique_ptr<httplib::Server> h
         return std::nullopt;
     }
     if (m_content) {
-        const auto contentPort = m_content->start(m_options.contentPort);
+        // Started again, the content keeps its address: clients hold it from the client information.
+        const auto contentPort = m_content->start(m_contentPort ? m_contentPort : m_options.contentPort);
         if (!contentPort) return std::nullopt;
+        m_contentPort = *contentPort;
         std::lock_guard lock(m_mutex);
         m_clientInfo["cdn_url"] = m_content->baseUrl();
     }

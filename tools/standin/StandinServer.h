@@ -215,6 +215,7 @@ private:
     int m_emptyRemaining = 0;
     int m_garbageRemaining = 0;
     int m_stallRemaining = 0;
+    int m_contentPort = 0;  // the content's port once it was first bound
     int m_unknownSessionRemaining = 0;
     int m_httpErrorRemaining = 0;
     bool m_stopping = false;

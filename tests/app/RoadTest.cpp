@@ -1,0 +1,331 @@
+// The main road as a player takes it, against the stand-in on loopback and
+// headless: from the first scene through the title to the home page and back
+// again as a known player, with the run log a developer reads afterwards,
+// runs that replay byte for byte, and the faults the road must survive.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "boot/DownLoad_manager.h"
+#include "boot/pevoSDK_interface.h"
+#include "engine/core/RunLog.h"
+#include "engine/render/Renderer.h"
+#include "engine/core/Prefs.h"
+#include "server/BuildSettings.h"
+#include "server/DeEncode.h"
+#include "server/ServerResCache.h"
+#include "server/ServerUtil.h"
+#include "tests/app/StartupFixture.h"
+#include "tests/support/Screenshot.h"
+
+using namespace startup_test;
+
+namespace {
+
+constexpr const char* kNewPlayerScript = "scripts/demo/new-player.txt";
+constexpr const char* kKnownPlayerScript = "scripts/demo/known-player.txt";
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The client of scripts/run: its run log in the data folder.
+struct LoggedClient : Client {
+    LoggedClient(Servers& servers, const fs::path& dataDir, uint64_t seed = 0x5eed)
+        : Client(servers, dataDir, seed, [dataDir](eng::Engine& engine) {
+              std::string reason;
+              EXPECT_TRUE(engine.service<eng::RunLog>().openFile(dataDir / app::kRunLogFile, reason)) << reason;
+          }) {}
+
+    // What this run held that must never reach the log: its sessions with
+    // the game server and the SDK, and the login token it sent.
+    void collectSecrets(Servers& servers, std::set<std::string>& secrets) {
+        for (int port : {servers.gamePort, servers.reviewPort}) {
+            if (const auto session = ServerUtil::GetSession(servers.base(port))) {
+                secrets.insert(session->ID);
+                secrets.insert(session->Key);
+            }
+        }
+        if (pevoSDK_interface* bridge = pevoSDK_interface::instance()) secrets.insert(bridge->session);
+        for (const auto& r : servers.game->requests()) {
+            if (r.params.is_object() && r.params.contains("loginToken") && r.params["loginToken"].is_string())
+                secrets.insert(r.params["loginToken"].get<std::string>());
+        }
+    }
+};
+
+// The files the download checks: the packages and the data archives that the
+// content server keeps a hash file for. Counted, so that a sample growing by a
+// package does not break the road.
+size_t sampleFileCount(const Servers& servers) {
+    size_t n = 0;
+    for (const char* folder : {"Bundle/Android", "Data"}) {
+        for (const auto& entry : fs::directory_iterator(servers.site / folder))
+            if (entry.path().extension() == ".hash") ++n;
+    }
+    return n;
+}
+
+std::set<std::string> buildSecrets() {
+    return {build_settings::sid(),          build_settings::rest_id(),         build_settings::session_crypt_key(),
+            build_settings::session_crypt_iv(), build_settings::data_crypt_key(), build_settings::data_crypt_iv(),
+            build_settings::news_access_token()};
+}
+
+}  // namespace
+
+TEST(Road, ANewPlayerReachesHomeAKnownPlayerFetchesNothingAndTheLogHoldsNoSecret) {
+    Servers servers;
+    testing_support::TempDir data;
+    std::set<std::string> secrets = buildSecrets();
+    std::string error;
+    {
+        LoggedClient c(servers, data.path());
+        ASSERT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
+        EXPECT_TRUE(c.inScene("MyPage"));
+        c.collectSecrets(servers, secrets);
+    }
+    EXPECT_FALSE(servers.fetchedFiles().empty());
+    servers.game->clearRequests();
+    {
+        LoggedClient c(servers, data.path());
+        ASSERT_EQ(c.runScript(sourceRoot() / kKnownPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
+        EXPECT_TRUE(c.inScene("MyPage"));
+        c.collectSecrets(servers, secrets);
+    }
+    EXPECT_THAT(servers.fetchedFiles(), testing::IsEmpty()) << "a known player fetches nothing";
+    const auto operations = Servers::operations(*servers.game);
+    ASSERT_GE(operations.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(operations.begin(), operations.begin() + 3),
+                testing::ElementsAre("CreateSession", "GetClientInfo", "Login"));
+    EXPECT_THAT(operations, testing::Not(testing::Contains("TutorialComplete"))) << "a known player is not named again";
+
+    const std::string log = fileText(data.path() / app::kRunLogFile);
+    const std::string checkedAll = "download  checked " + std::to_string(sampleFileCount(servers)) + " files: 0 to fetch";
+    for (const std::string& line : {std::string("scene     Title"), std::string("scene     MyPage"),
+                                    std::string("server    GetClientInfo: ok ("), std::string("server    Login: ok ("),
+                                    std::string("dialog    TermsofService_popUp"), std::string("download  bg100: "), checkedAll})
+        EXPECT_NE(log.find(line), std::string::npos) << "the log tells " << line;
+    secrets.erase("");
+    EXPECT_GE(secrets.size(), 10u) << "both runs' sessions, keys and login tokens";
+    for (const std::string& secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << "a secret in the log";
+    EXPECT_FALSE(std::regex_search(log, std::regex(R"(://[^ \n]*[?#])"))) << "no address with its query:\n" << log;
+}
+
+TEST(Road, TwoRunsWithTheSameSeedSendTheSameBodiesAndEndOnTheSameScreen) {
+    struct Run {
+        std::vector<std::string> bodies;
+        eng::Texture screen;
+    };
+    auto run = [](uint64_t seed) {
+        Servers servers;
+        testing_support::TempDir data;
+        Run out;
+        LoggedClient c(servers, data.path(), seed);
+        std::string error;
+        EXPECT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
+        for (const auto& r : servers.game->requests()) out.bodies.push_back(r.operation + " " + r.body);
+        // Drawing only the last frames keeps the run fast; the screen is settled by then.
+        eng::Renderer& renderer = testing_support::openHeadless(*c.engine);
+        for (int i = 0; i < 3; ++i) c.frame();
+        out.screen = testing_support::readScreenshot(renderer, "road_replayed_" + std::to_string(seed));
+        return out;
+    };
+    const Run first = run(77), second = run(77), other = run(78);
+    ASSERT_FALSE(first.bodies.empty());
+    EXPECT_EQ(first.bodies, second.bodies);
+    EXPECT_NE(first.bodies, other.bodies) << "the seed is what makes them alike";
+    EXPECT_EQ(first.screen.width, 720);
+    EXPECT_EQ(first.screen.height, 1280);
+    EXPECT_TRUE(first.screen.pixels == second.screen.pixels) << "the same last screen";
+}
+
+namespace {
+
+// Plays the road to the home page as a person would, whatever comes up on
+// the way: skips the film, logs in as a guest, agrees to the terms, names the
+// player, and answers every notice, failure dialog and prompt with its button.
+bool playToHome(Client& c, const std::function<bool()>& stopHere = {}, int maxFrames = 20000) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (c.inScene("MyPage") && c.shown("MyPageMode")) return true;
+        if (stopHere && stopHere()) return false;
+        if (c.shown("name_popUp") && c.shown("lastName") && c.find("lastName")->getComponent<eng::InputField>() &&
+            c.find("lastName")->getComponent<eng::InputField>()->text().empty()) {
+            c.type("lastName", "林");
+            c.type("firstName", "小美");
+            c.tap("Done");
+            continue;
+        }
+        bool tapped = false;
+        // A dialog's buttons first: it covers what is under it.
+        for (const char* button : {"YES", "OK", "block_btn", "LoginGuest"}) {
+            if (c.shown(button)) {
+                tapped = c.tap(button);
+                break;
+            }
+        }
+        if (!tapped) c.frame();
+    }
+    return false;
+}
+
+bool logged(Client& c, const char* text) {
+    for (const auto& line : c.engine->service<eng::RunLog>().lines())
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Every stored package matches its hash file on the content server, and the
+// preferences still read.
+void expectNothingStoredIsDamaged(Servers& servers, const fs::path& data) {
+    const fs::path stored = data / "bundle";
+    size_t checked = 0;
+    for (const auto& entry : fs::directory_iterator(stored)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        const std::string hash = fileText(servers.site / "Bundle" / "Android" / (name + ".hash"));
+        if (hash.empty()) continue;
+        const std::string bytes = fileText(entry.path());
+        const std::string md5 = DeEncode::GetMd5Hash(std::span<const uint8_t>(
+            reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        EXPECT_NE(hash.find(md5), std::string::npos) << name << " is stored whole";
+        ++checked;
+    }
+    EXPECT_GE(checked, 7u) << "the sample's packages";
+    const std::string prefs = fileText(data / eng::Prefs::kFileName);
+    EXPECT_FALSE(nlohmann::json::parse(prefs, nullptr, false).is_discarded()) << "the preferences read";
+}
+
+}  // namespace
+
+TEST(Road, EveryFaultOnTheRoadIsSurvivedAndDamagesNothing) {
+    struct Case {
+        const char* name;
+        // Armed once, after the first frame in which `when` holds.
+        std::function<bool(Client&)> when;
+        std::function<void(Servers&)> arm;
+        // Checked after every frame once armed; undoes the fault when it holds.
+        std::function<bool(Client&, Servers&)> over;
+        std::function<void(Servers&)> undo;
+        std::vector<std::string> logged;  // in this order
+    };
+    // The guest notice is up: the next call is the login.
+    auto atLogin = [](Client& c) { return logged(c, "dialog    guestLogin_popUp"); };
+    auto atStart = [](Client&) { return true; };
+    auto atSizePrompt = [](Client& c) { return logged(c, "dialog    small_popUp_super: 即將下載檔案"); };
+    auto atNameConfirm = [](Client& c) { return logged(c, "確定要這個名字嗎"); };
+    auto never = [](Client&, Servers&) { return false; };
+    auto dialogSays = [](const char* text) { return [text](Client& c, Servers&) { return logged(c, text); }; };
+    const Case cases[] = {
+        {"a reply stalls", atLogin, [](Servers& s) { s.game->holdReplies(1); }, never, {},
+         {"Login: nothing arrived for 10 s; sent again", "Login: ok"}},
+        {"the session is unknown once", atLogin, [](Servers& s) { s.game->answerUnknownSessionOnce(); }, never, {},
+         {"Login: the session is no longer known (401)", "a new session on the normal gateway", "Login: ok"}},
+        {"maintenance", atLogin, [](Servers& s) { s.game->setMaintenance("維護中"); },
+         dialogSays("dialog    small_popUp_super: 維護中"), [](Servers& s) { s.game->setMaintenance(std::nullopt); },
+         {"dialog    small_popUp_super: 維護中", "Login: maintenance", "scene     Title", "Login: ok"}},
+        {"a download is cut off mid-file", atSizePrompt, [](Servers& s) { s.content().holdBodies(1); },
+         [](Client&, Servers& s) { return s.content().heldBodies() == 1; },
+         [](Servers& s) {
+             // Stopping the server mid-body cuts the held file off after its first half.
+             const int port = s.content().port();
+             s.content().stop();
+             EXPECT_TRUE(s.content().start(port));
+         },
+         {"dialog    small_popUp_super: 下載失敗", "scene     Title", "download  done: "}},
+        {"the stand-in stops before the name is sent", atNameConfirm, [](Servers& s) { s.game->stop(); },
+         dialogSays("dialog    small_popUp_super: 連線失敗"),
+         [](Servers& s) { EXPECT_TRUE(s.game->start(s.gamePort)); },
+         {"TutorialComplete: no connection", "dialog    small_popUp_super: 連線失敗", "TutorialComplete: ok",
+          "download  done: {files} fetched"}},
+        {"one corrupt package", atStart,
+         [](Servers& s) { s.content().corruptFetches("Bundle/Android/bg100", 1); }, never, {},
+         {"bg100: ", ", its MD5 differs", "bg100: ", "download  done: {files} fetched"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Servers servers;
+        testing_support::TempDir data;
+        LoggedClient c(servers, data.path());
+        bool armed = false, undone = false;
+        c.afterFrame = [&](bool) {
+            if (!armed && k.when(c)) {
+                k.arm(servers);
+                armed = true;
+            } else if (armed && !undone && k.over(c, servers)) {
+                if (k.undo) k.undo(servers);
+                undone = true;
+            }
+        };
+        ASSERT_TRUE(playToHome(c)) << app::describeScreen(*c.engine);
+        EXPECT_TRUE(armed);
+        const std::string log = fileText(data.path() / app::kRunLogFile);
+        size_t at = 0;
+        const std::string files = std::to_string(sampleFileCount(servers));
+        for (std::string line : k.logged) {
+            if (const size_t n = line.find("{files}"); n != std::string::npos) line.replace(n, 7, files);
+            at = log.find(line, at);
+            ASSERT_NE(at, std::string::npos) << "the log tells, in order: " << line << "\n" << log;
+        }
+        c.afterFrame = {};
+        expectNothingStoredIsDamaged(servers, data.path());
+        const auto& user = ServerResCache::UserData();
+        ASSERT_TRUE(user);
+        const nlohmann::json stored = servers.game->withPlayers([&](standin::PlayerStore& p) {
+            const standin::Player* player = p.find(user->UID);
+            return player ? nlohmann::json{{"name", player->userData.value("lastName", "") +
+                                                        player->userData.value("firstName", "")},
+                                           {"tutorial", player->userData.value("tutorialProgress", -1)},
+                                           {"players", p.size()}}
+                          : nlohmann::json();
+        });
+        EXPECT_EQ(stored, (nlohmann::json{{"name", user->lastName + user->firstName},
+                                          {"tutorial", user->tutorialProgress},
+                                          {"players", 1}}))
+            << "the stand-in keeps what the client shows";
+    }
+}
+
+TEST(Road, AClientKilledMidDownloadResumesAndUsesNoDamagedFile) {
+    Servers servers;
+    testing_support::TempDir data;
+    {
+        LoggedClient c(servers, data.path());
+        bool held = false;
+        c.afterFrame = [&](bool) {
+            if (!held && logged(c, "dialog    small_popUp_super: 即將下載檔案")) {
+                servers.content().holdBodies(1);
+                held = true;
+            }
+        };
+        // Killed once every file but the held one is in.
+        auto midway = [&] {
+            const DownLoad_manager* d = DownLoad_manager::instance();
+            return held && servers.content().heldBodies() == 1 && d && d->nowDownLoad_count + 1 >= d->needDownLoad_count &&
+                   d->needDownLoad_count > 1;
+        };
+        ASSERT_FALSE(playToHome(c, midway));
+        ASSERT_TRUE(midway());
+        c.afterFrame = {};
+    }
+    servers.content().releaseBodies();
+    const auto before = servers.fetchedFiles();
+    ASSERT_EQ(before.size(), sampleFileCount(servers) + 1) << "the manifest and every file asked for";
+    // What a kill in the middle of writing could leave: a stored package cut short.
+    const fs::path damaged = data.path() / "bundle" / "bg100";
+    ASSERT_TRUE(fs::exists(damaged));
+    fs::resize_file(damaged, fs::file_size(damaged) / 2);
+
+    LoggedClient c(servers, data.path());
+    ASSERT_TRUE(playToHome(c)) << app::describeScreen(*c.engine);
+    const auto after = servers.fetchedFiles();
+    EXPECT_THAT(after, testing::Contains("/Bundle/Android/bg100")) << "the damaged package is fetched again";
+    EXPECT_LT(after.size(), 5u) << "only what was missing or damaged is fetched again";
+    expectNothingStoredIsDamaged(servers, data.path());
+}
