@@ -1,88 +1,11 @@
 #include "investigation/GameMurkleEvent.h"
 
-#include <algorithm>
-#include <cctype>
-#include <optional>
-
 #include "engine/core/Log.h"
 #include "investigation/ModeMurkleBase.h"
-#include "scenario/modes/ModeRecordText.h"
+#include "scenario/modes/ModeEventText.h"
 #include "shell/CoroutineHub.h"
 
 namespace {
-
-// Every value is read as its text, so that the files may write numbers and
-// flags either bare or quoted.
-std::string valueText(const nlohmann::json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_null()) return {};
-    return value.dump();
-}
-
-std::optional<std::string> field(const nlohmann::json& event, const char* key, std::string& why) {
-    const auto it = event.find(key);
-    if (it == event.end()) {
-        why = std::string("an event lacks its \"") + key + "\"";
-        return std::nullopt;
-    }
-    return valueText(*it);
-}
-
-std::optional<int> intField(const nlohmann::json& event, const char* key, std::string& why) {
-    const std::optional<std::string> text = field(event, key, why);
-    if (!text) return std::nullopt;
-    const std::optional<int> value = mode_record::parseDecimal(*text);
-    if (!value) why = std::string("an event's \"") + key + "\" is not a whole number: " + *text;
-    return value;
-}
-
-std::optional<bool> boolField(const nlohmann::json& event, const char* key, std::string& why) {
-    std::optional<std::string> text = field(event, key, why);
-    if (!text) return std::nullopt;
-    std::string lower = *text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (lower == "true") return true;
-    if (lower == "false") return false;
-    why = std::string("an event's \"") + key + "\" is not true or false: " + *text;
-    return std::nullopt;
-}
-
-std::unique_ptr<GameMurkleEvent> buildEvent(const nlohmann::json& e, int type, std::string& why) {
-    switch (type) {
-        case GameMurkleEvent::kNote: {
-            auto note = field(e, "note", why);
-            if (!note) return nullptr;
-            auto made = std::make_unique<GameMurkleEventNote>();
-            made->note = std::move(*note);
-            made->type = type;
-            return made;
-        }
-        case GameMurkleEvent::kOS: {
-            auto os = field(e, "os", why);
-            if (!os) return nullptr;
-            auto made = std::make_unique<GameMurkleEventOS>();
-            made->os = std::move(*os);
-            made->type = type;
-            return made;
-        }
-        default: {
-            auto name = field(e, "itemName", why);
-            auto img = name ? field(e, "itemImgName", why) : std::nullopt;
-            auto icon = img ? field(e, "itemIconName", why) : std::nullopt;
-            auto itemType = icon ? intField(e, "itemType", why) : std::nullopt;
-            auto autoflag = itemType ? boolField(e, "autoflag", why) : std::nullopt;
-            if (!autoflag) return nullptr;
-            auto made = std::make_unique<GameMurkleEventEvidence>();
-            made->itemName = std::move(*name);
-            made->itemImgName = std::move(*img);
-            made->itemIconName = std::move(*icon);
-            made->itemType = *itemType;
-            made->autoflag = *autoflag;
-            made->type = type;
-            return made;
-        }
-    }
-}
 
 // A routine started on the routine host, or nowhere (logged) when there is none.
 void startOnHub(eng::Routine routine) {
@@ -101,24 +24,37 @@ void GameMurkleEventOS::Play(ModeMurkleBase& mode) { startOnHub(mode.StartOS(os)
 void GameMurkleEventEvidence::Play(ModeMurkleBase& mode) { mode.StartWaitGetItem(itemImgName); }
 
 std::string AppendEventSet(MurkleEventSet& set, const nlohmann::json& events) {
-    if (events.is_null()) return {};
-    if (!events.is_array()) return "an event list is not an array";
-    MurkleEventSet built;
-    for (const nlohmann::json& e : events) {
-        if (!e.is_object()) return "an event is not an object";
-        std::string why;
-        const std::optional<std::string> kind = field(e, "type", why);
-        if (!kind) return why;
-        if (!mode_record::parseDecimal(*kind)) return "an event's \"type\" is not a whole number: " + *kind;
-        if (*kind == "4") {
-            eng::log::info(4);
-            continue;
+    eng::Result<std::vector<mode_event::WrittenEvent>> read = mode_event::ReadEvents(events);
+    if (!read) return read.error();
+    for (mode_event::WrittenEvent& e : read.value()) {
+        std::unique_ptr<GameMurkleEvent> made;
+        switch (e.type) {
+            case GameMurkleEvent::kNote: {
+                auto note = std::make_unique<GameMurkleEventNote>();
+                note->note = std::move(e.note);
+                made = std::move(note);
+                break;
+            }
+            case GameMurkleEvent::kOS: {
+                auto os = std::make_unique<GameMurkleEventOS>();
+                os->os = std::move(e.os);
+                made = std::move(os);
+                break;
+            }
+            case GameMurkleEvent::kEvidence: {
+                auto item = std::make_unique<GameMurkleEventEvidence>();
+                item->itemName = std::move(e.itemName);
+                item->itemImgName = std::move(e.itemImgName);
+                item->itemIconName = std::move(e.itemIconName);
+                item->itemType = e.itemType;
+                item->autoflag = e.autoflag;
+                made = std::move(item);
+                break;
+            }
+            default: eng::log::info(e.type); continue;
         }
-        if (*kind != "1" && *kind != "2" && *kind != "3") continue;
-        std::unique_ptr<GameMurkleEvent> event = buildEvent(e, std::stoi(*kind), why);
-        if (!event) return why;
-        built.push_back(std::move(event));
+        made->type = e.type;
+        set.push_back(std::move(made));
     }
-    for (auto& event : built) set.push_back(std::move(event));
     return {};
 }

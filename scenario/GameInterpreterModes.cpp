@@ -46,6 +46,14 @@ std::shared_ptr<T> modeRecord(const ModeDataNames& names, Mode mode) {
     return loaded.value;
 }
 
+// Whether a chat or timeline can be played to its end; logs why not.
+template <class T>
+bool Playable(const T& data) {
+    const std::string why = WhyUnplayable(data);
+    if (!why.empty()) eng::log::error("the mode data cannot be played: ", why);
+    return why.empty();
+}
+
 }  // namespace
 
 void GameInterpreter::ChangeGameMode(const std::string& name) {
@@ -101,7 +109,7 @@ bool GameInterpreter::StartCharaSelectMode() {
 bool GameInterpreter::StartTalkTimeMode() {
     ChatMode* chat = ttMode.get();
     auto data = modeRecord<DataModeTalkTime>(modeDataNames, Mode::TalkTime);
-    if (!chat || !data) return false;
+    if (!chat || !data || !Playable(*data)) return false;
     CloseEvidence();
     ChangePauseMode(1);
     chat->Setup(data, modeDataNames.LoaderName(Mode::TalkTime).value_or(std::string()), ModeView::Play);
@@ -111,7 +119,7 @@ bool GameInterpreter::StartTalkTimeMode() {
 bool GameInterpreter::StartFindFriendMode() {
     TimelineMode* timeline = ffMode.get();
     auto data = modeRecord<DataModeFindFriend>(modeDataNames, Mode::FindFriend);
-    if (!timeline || !data) return false;
+    if (!timeline || !data || !Playable(*data)) return false;
     CloseEvidence();
     ChangePauseMode(1);
     timeline->Setup(data, modeDataNames.LoaderName(Mode::FindFriend).value_or(std::string()), ModeView::Play);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/util/JsonRead.h"
 #include "scenario/DataFile.h"
+#include "scenario/modes/EventModeFileCheck.h"
 #include "scenario/modes/ModeFileCheck.h"
 #include "scenario/modes/SearchRoomFileCheck.h"
 
@@ -15,7 +16,8 @@ template <class T>
 using ModeDataResult = DataFileResult<std::shared_ptr<T>>;
 
 // The record of an opened mode data file. A record that its mode could not
-// play (see ModeFileCheck.h and SearchRoomFileCheck.h) is no record of that kind.
+// open (see ModeFileCheck.h, EventModeFileCheck.h and SearchRoomFileCheck.h)
+// is no record of that kind.
 template <eng::json::Record T>
 ModeDataResult<T> ModeDataFromRead(const DataFileRead& read) {
     auto record = std::make_shared<T>();

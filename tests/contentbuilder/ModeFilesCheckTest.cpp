@@ -6,13 +6,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A chapter that names the three files and plays the choice window and the
-// evidence box; its labels are "a" and "b".
+// A chapter that names the files of every mode and plays each; its labels
+// are "a" and "b".
 Json chapterPlaying(const std::string& extraBlocks = "") {
     return Json::parse(R"({"chara": [], "res": [], "scenario": [
         {"SetModeDataNames": {"selectDataName": "q.selection", "eviDataName": "e.evidence",
-                              "selectCharaDataName": "c.selection_chara", "searchRoomName": "r"}, "GameMode": "Select"},
+                              "selectCharaDataName": "c.selection_chara", "searchRoomName": "r",
+                              "ttDataName": "t.chat", "ffDataName": "s.sns"}, "GameMode": "Select"},
         {"Label": "a", "GameMode": "Evidence"},
+        {"GameMode": "TalkTime"},
+        {"GameMode": "FindFriend"},
         {"LPselect_Label": "b", "GameMode": "CharaSelect"})" + extraBlocks + "]}");
 }
 
@@ -23,6 +26,9 @@ std::map<std::string, Json> goodFiles() {
         {"c", Json::parse(R"({"heroineName": "h", "items": [["x", "n", "i", "0"], ["y", "n", "i", "10"]]})")},
         {"r", Json::parse(R"({"name": "r", "child": [{"name": "p", "moveLeft": ["p", "0"], "child": [{"name": "i", "eventSetID": 1}]}],
                               "eventSetList": {"1": [{"itemGet": ["a.png", "b"]}]}})")},
+        {"t", Json::parse(R"({"charaList": [{"sortNum": 1, "actionFlag": true, "messagesRaw": [{"msg": "在嗎？"}]}]})")},
+        {"s", Json::parse(R"({"postList": [{"postID": 1, "linkID": 1, "eventRaw": [{"type": "1", "note": "MEMO"}]}],
+                              "charaList": [{"charaID": 1, "pagePostsID": [1]}]})")},
     };
 }
 
@@ -63,6 +69,32 @@ TEST(ModeFilesCheck, RefusesFilesTheClientWouldRefuse) {
          R"({"child": [{"name": "p", "moveLeft": ["p", "3"], "child": [{"name": "i", "eventSetID": 1}]}],
              "eventSetList": {"1": [{"itemGet": ["a.png", "b"]}]}})",
          "move type 3"},
+        {"a chat partner out of its place", "t", R"({"charaList": [{"sortNum": 2, "actionFlag": true, "messagesRaw": [{"msg": "a"}]}]})",
+         "\"sortNum\" is 2"},
+        {"a script whose last message is read", "t",
+         R"({"charaList": [{"sortNum": 1, "actionFlag": true, "messagesRaw": [{"msg": "a", "readFlag": true}]}]})",
+         "last message must be unread"},
+        {"a chat event without its text", "t",
+         R"({"charaList": [{"sortNum": 1, "actionFlag": true, "messagesRaw": [{"msg": "a", "eventSetRaw": [{"type": 2}]}]}]})",
+         "\"os\""},
+        {"a chat played without a script", "t", R"({"charaList": [{"sortNum": 1, "messagesRaw": [{"msg": "a"}]}]})",
+         "no partner has a script"},
+        {"a timeline without its home character", "s", R"({"charaList": [{"charaID": 2}]})", "\"charaID\" 1"},
+        {"a post by nobody", "s", R"({"postList": [{"postID": 1, "linkID": 9}], "charaList": [{"charaID": 1}]})",
+         "\"linkID\" 9"},
+        {"a short profile entry", "s", R"({"charaList": [{"charaID": 1, "profile": [{"category": ["a", "b"]}]}]})",
+         "holds 2 texts, not 3"},
+        {"a timeline whose lists cannot start", "s", R"({"charaList": [{"charaID": 1}]})", "no event list can start"},
+        {"evidence behind a photo the post lacks", "s",
+         R"({"postList": [{"postID": 1, "linkID": 1, "triggerType": 1, "eventRaw": [{"type": 3, "itemName": "k",
+              "itemImgName": "i", "itemIconName": "c", "itemType": 0, "autoflag": false}]}],
+             "charaList": [{"charaID": 1, "pagePostsID": [1], "profile": [{"category": ["a", "b", "c"], "eventRaw": [{"type": 1, "note": "n"}]}]}]})",
+         "photo the post does not have"},
+        {"evidence in a post no page shows", "s",
+         R"({"postList": [{"postID": 1, "linkID": 1, "eventRaw": [{"type": 3, "itemName": "k",
+              "itemImgName": "i", "itemIconName": "c", "itemType": 0, "autoflag": false}]}],
+             "charaList": [{"charaID": 1, "profile": [{"category": ["a", "b", "c"], "eventRaw": [{"type": 1, "note": "n"}]}]}]})",
+         "no page shows the post"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +115,14 @@ TEST(ModeFilesCheck, ChecksLabelsOnlyWhereAChapterPlaysTheFile) {
     const Json namesOnly = Json::parse(R"({"chara": [], "res": [], "scenario": [
         {"SetModeDataNames": {"selectDataName": "q.selection"}}]})");
     EXPECT_EQ(contentbuilder::whyBadModeFiles({{"10001003", chapterPlaying()}, {"10001004", namesOnly}}, goodFiles()), "");
+
+    // A chat or timeline only reviewed from the footer needs no script.
+    const Json reviewed = Json::parse(R"({"chara": [], "res": [], "scenario": [
+        {"SetModeDataNames": {"ttDataName": "t2.chat", "ffDataName": "s2.sns"}}]})");
+    std::map<std::string, Json> files = goodFiles();
+    files["t2"] = Json::parse(R"({"charaList": [{"sortNum": 1, "messagesRaw": [{"msg": "a", "readFlag": true}]}]})");
+    files["s2"] = Json::parse(R"({"charaList": [{"charaID": 1}]})");
+    EXPECT_EQ(contentbuilder::whyBadModeFiles({{"10001004", reviewed}}, files), "");
 
     // A mode played before any block names its file cannot open.
     const Json unnamed = Json::parse(R"({"chara": [], "res": [], "scenario": [{"GameMode": "Evidence"}]})");

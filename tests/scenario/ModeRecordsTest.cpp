@@ -53,7 +53,7 @@ TEST(ModeRecords, EachModeFileMapsItsKeys) {
     EXPECT_EQ(msg.date, (Json{{"d", 1}})) << "any value is kept";
     EXPECT_EQ(msg.eventSetRaw[0]["note"], "MEMO") << "the events are kept as written";
 
-    const auto sns = read<DataModeFindFriend>(R"({"postList": [{"postID": 4, "thumPhoto": "",
+    const auto sns = read<DataModeFindFriend>(R"({"postList": [{"postID": 4, "thumPhoto": "", "linkID": 1,
         "comments": [{"linkID": 2, "eventRaw": []}], "eventRaw": [{"type": 2, "os": "..."}]}],
         "charaList": [{"charaID": 1, "pagePostsID": [4], "profile": [{"category": ["a", "b", "c"]}],
         "linkFriends": [{"linkID": 2, "commonFriends": 3}]}]})");

@@ -239,8 +239,10 @@ inline Json chapter(Json blocks, Json chara = Json::array({"", "水野", "林", 
 inline std::map<std::string, std::string> modeFiles() {
     using scenario_test::encrypt;
     return {
-        {"chat01", encrypt(R"({"charaList": []})")},
-        {"sns01", encrypt(R"({"postList": [], "charaList": []})")},
+        {"chat01", encrypt(R"({"charaList": [{"charaName": "水野", "sortNum": 1, "actionFlag": true,
+            "messagesRaw": [{"charaName": "水野", "msg": "在嗎？"}]}]})")},
+        {"sns01", encrypt(R"({"postList": [{"postID": 1, "linkID": 1, "eventRaw": [{"type": "1", "note": "MEMO"}]}],
+            "charaList": [{"charaID": 1, "pagePostsID": [1]}]})")},
         {"evi01", encrypt(R"({"title": "證物", "items": [{"name": "鑰匙", "jumpLabel": "chosen"}]})")},
         {"sel01", encrypt(R"({"title": "誰在說謊", "items": [["他","b.png","","chosen","1"]]})")},
         {"culprit01", encrypt(R"({"heroineName": "", "items": [["a","n","i","0"], ["b","n","i","4"]]})")},

@@ -27,6 +27,8 @@ const ModeKind kKinds[] = {
     {Mode::CharaSelect, "selectCharaDataName", &ModeDataNames::selectCharaDataName, "CharaSelect"},
     {Mode::Evidence, "eviDataName", &ModeDataNames::eviDataName, "Evidence"},
     {Mode::SearchRoom, "searchRoomName", &ModeDataNames::searchRoomName, "SearchRoom"},
+    {Mode::TalkTime, "ttDataName", &ModeDataNames::ttDataName, "TalkTime"},
+    {Mode::FindFriend, "ffDataName", &ModeDataNames::ffDataName, "FindFriend"},
 };
 
 // A file as the client reads it: the strict record mapping, then the mode's own rules.
@@ -39,10 +41,15 @@ std::string whyUnreadable(const Json& file, std::optional<T>& record) {
     return {};
 }
 
+// `chapterLabels` is set where the chapter plays the file ("GameMode").
 template <class T>
 std::string whyBadFile(const Json& file, const std::set<std::string>* chapterLabels) {
     std::optional<T> record;
     if (std::string why = whyUnreadable(file, record); !why.empty()) return why;
+    if constexpr (requires(const T& t) { WhyUnplayable(t); }) {
+        if (chapterLabels)
+            if (std::string why = WhyUnplayable(*record); !why.empty()) return why;
+    }
     if constexpr (requires(const T& t) { JumpLabels(t); }) {
         if (chapterLabels) {
             std::map<std::string, int> table;
@@ -60,8 +67,10 @@ std::string whyBad(Mode mode, const Json& file, const std::set<std::string>* lab
         case Mode::CharaSelect: return whyBadFile<DataModeCharaSelect>(file, nullptr);
         case Mode::Evidence: return whyBadFile<DataModeEvidence>(file, labels);
         case Mode::SearchRoom: return whyBadFile<DataModeSearchRoom>(file, nullptr);
-        default: return {};
+        case Mode::TalkTime: return whyBadFile<DataModeTalkTime>(file, labels);
+        case Mode::FindFriend: return whyBadFile<DataModeFindFriend>(file, labels);
     }
+    return {};
 }
 
 std::string text(const Json& object, const char* key) {

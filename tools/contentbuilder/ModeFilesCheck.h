@@ -8,11 +8,14 @@
 namespace contentbuilder {
 
 // Checks the files of the choice window, the culprit selection, the
-// evidence box and the room search as the client reads them. Every such file that a chapter
-// names in "SetModeDataNames" must be in the source (by its name less the
-// mode's extension), map onto its mode's record and be playable by the mode
-// (see scenario/modes/ModeFileCheck.h and SearchRoomFileCheck.h); a choice or evidence file that a
-// chapter plays with "GameMode" may jump only to labels of that chapter.
+// evidence box, the room search, the chat and the timeline as the client
+// reads them. Every such file that a chapter names in "SetModeDataNames"
+// must be in the source (by its name less the mode's extension), map onto
+// its mode's record and be usable by the mode (see scenario/modes/
+// ModeFileCheck.h, EventModeFileCheck.h and SearchRoomFileCheck.h); a file
+// that a chapter plays with "GameMode" must also be playable: a choice or
+// evidence file jumps only to labels of that chapter, a chat has a scripted
+// partner and a timeline can complete.
 // `chapters` and `dataFiles` map the eventlist names to their JSON. The
 // reason the source is refused, or an empty text.
 std::string whyBadModeFiles(const std::map<std::string, nlohmann::ordered_json>& chapters,
