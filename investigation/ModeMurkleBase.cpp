@@ -91,7 +91,8 @@ eng::Routine ModeMurkleBase::noteBanner(Held mode, std::string note) {
         banner->setLocalScale({1, 1, 1});
         banner->setActive(true);
         if (eng::Text* text = banner->getComponentInChildren<eng::Text>(true)) text->text = note;
-        if (auto* animation = banner->getComponent<eng::FrameAnimation>()) animation->play(animation->defaultClip);
+        // A banner without its clip has logged it and shows standing still; the wait below goes on.
+        if (auto* animation = banner->getComponent<eng::FrameAnimation>()) (void)animation->play(animation->defaultClip);
     } else {
         eng::log::error("the mode has no banner template; the note \"", note, "\" is not shown");
     }
@@ -123,6 +124,23 @@ eng::Routine ModeMurkleBase::monologue(Held mode, std::string os) {
     if ((m = mode.get())) m->beginTyping(os);
 }
 
+std::string ModeMurkleBase::MonologueText(std::string_view os) {
+    std::string out;
+    out.reserve(os.size());
+    for (size_t i = 0; i < os.size(); ++i) {
+        const char after = i + 2 < os.size() ? os[i + 2] : '\0';
+        const bool longerName = (after >= 'a' && after <= 'z') || (after >= 'A' && after <= 'Z');
+        const bool lineBreak = os[i] == '\\' && i + 1 < os.size() && os[i + 1] == 'n' && !longerName;
+        if (lineBreak) {
+            out += '\n';
+            ++i;
+        } else {
+            out += os[i];
+        }
+    }
+    return out;
+}
+
 void ModeMurkleBase::beginTyping(const std::string& os) {
     GameMessageMini* box = osMessage.get();
     if (!box) {
@@ -131,7 +149,7 @@ void ModeMurkleBase::beginTyping(const std::string& os) {
         return;
     }
     box->windowMsg = osText;
-    box->initMsg(os, {});
+    box->initMsg(MonologueText(os), {});
     m_osActive = true;
 }
 
