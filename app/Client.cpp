@@ -63,6 +63,7 @@
 #include "server/ServerUiHooks.h"
 #include "home/endInfo_manager.h"
 #include "home/episodePOPUP_manager.h"
+#include "home/templates/EpisodeTemplates.h"
 #include "shell/AndroidBackManager.h"
 #include "shell/DialogHooks.h"
 #include "shell/DialogServiceWiring.h"
@@ -226,6 +227,7 @@ void installClient(eng::Engine& engine) {
     registerBannerTemplates(templates);
     registerEconomyTemplates(templates);
     registerAchievementTemplates(templates);
+    registerEpisodeTemplates(templates);
     EpisodeResultHost::SetMaker([]() -> EpisodeResultHost* { return AchievementManager::Make(); });
     installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.

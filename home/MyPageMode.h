@@ -29,7 +29,9 @@ class Object;
 }  // namespace eng
 
 class CoroutineQueue;
+class banner;
 class header_controller;
+class notice_bar;
 class storyMap_manager;
 
 // The home controller and navigation hub of the home scene "MyPage": its
@@ -200,8 +202,8 @@ public:
     eng::Handle<eng::Object> Block;
     eng::Handle<eng::Object> giftBox_numOBJ;
     eng::Handle<eng::Object> mission_numOBJ;
-    eng::Handle<eng::Object> banner_;
-    eng::Handle<eng::Object> notice;
+    eng::Handle<banner> banner_;
+    eng::Handle<notice_bar> notice;
     eng::Handle<eng::Image> btnStart;
     eng::Handle<eng::Button> appealtime_btn;
     eng::Handle<header_controller> header;

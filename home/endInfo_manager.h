@@ -17,7 +17,7 @@ public:
     ENG_COMPONENT(endInfo_manager)
 
     // Where the page is opened from; `game` is the scenario footer.
-    enum class info_type { game = 0 };
+    enum class info_type { game = 0, other_need_footer = 1 };
     // The episode argument that means the player's current episode.
     static constexpr int kCurrentEpisode = -99;
 

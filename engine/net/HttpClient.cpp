@@ -114,7 +114,12 @@ std::shared_ptr<HttpRequest> HttpClient::get(std::string url, HttpOptions option
 std::string HttpClient::fileUrl(const std::filesystem::path& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string url = "file://";
-    for (const char c : path.string()) {
+    // A file address names an absolute path; a relative one (a data folder
+    // given as "--data data") is taken from the working folder.
+    std::error_code ec;
+    std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    if (ec) whole = path;
+    for (const char c : whole.string()) {
         const auto b = static_cast<unsigned char>(c);
         const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' ||
                            b == '.' || b == '_' || b == '~' || b == '/';

@@ -110,7 +110,7 @@ TEST(HomeNavigation, GoMyPageEmptiesTheBackKeyStackAndClosesWhatIsOpenAboveTheHo
     popUP_manager* dialogs = popUP_manager::GetInstance();
     dialogs->show_small_popUp("?", popUP_setting::buttonType::onlyOK, {});
     eng::Object* episodePopUp = eng::Object::create("episode", dialogs->Canvas_root.get());
-    episodePOPUP_manager::GetInstance()->episodePOPUP = episodePopUp;
+    episodePOPUP_manager::GetInstance()->episodePOPUP = episodePopUp->addComponent<episodePOPUP_controller>();
     eng::Object* endInfo = eng::Object::create("endInfo", dialogs->Canvas_root.get());
     endInfo_manager::GetInstance()->endInfo = endInfo;
     s.step();

@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 // The stand-ins on a copy of the sample content.
 struct Servers : startup_driver::Servers {
     Servers() : startup_driver::Servers(copiedSample()) { EXPECT_TRUE(running()); }
+    explicit Servers(std::optional<fs::path> rewards) : startup_driver::Servers(copiedSample(), std::move(rewards)) {
+        EXPECT_TRUE(running());
+    }
 
     // Made before the base class starts the servers on it.
     static fs::path copiedSample() {

@@ -475,6 +475,14 @@ TEST_F(HttpClientTest, AFileAddressReachesAPathWithBlanksPercentSignsAndChineseN
     ASSERT_TRUE(runUntilDone(r));
     EXPECT_EQ(r->error(), "");
     EXPECT_EQ(r->text(), "{}");
+
+    // A data folder given on the command line as a relative path.
+    const auto relative = std::filesystem::relative(folder / "a#b?.json");
+    ASSERT_TRUE(relative.is_relative());
+    auto fromHere = client().get(HttpClient::fileUrl(relative));
+    ASSERT_TRUE(runUntilDone(fromHere));
+    EXPECT_EQ(fromHere->error(), "");
+    EXPECT_EQ(fromHere->text(), "{}");
 }
 
 TEST_F(HttpClientTest, ReportsAMissingLocalFileAsAnError) {

@@ -48,7 +48,14 @@ struct Servers {
     int gamePort = 0;
     int reviewPort = 0;
 
-    explicit Servers(fs::path contentSite) : site(std::move(contentSite)) { start(); }
+    // The content source whose reward catalogue (home banners and ticker,
+    // login bonuses, shop) the game stand-in follows; none when empty.
+    std::optional<fs::path> rewardCatalogue;
+
+    explicit Servers(fs::path contentSite, std::optional<fs::path> rewards = std::nullopt)
+        : site(std::move(contentSite)), rewardCatalogue(std::move(rewards)) {
+        start();
+    }
     ~Servers() { stop(); }
 
     bool running() const { return gamePort && reviewPort; }
@@ -90,6 +97,7 @@ private:
         options.seed = 11;
         options.dataDir = data;
         options.contentDir = site;
+        options.rewardCatalogue = rewardCatalogue;
         auto server = std::make_unique<standin::StandinServer>(*settings, options);
         port = server->start(0).value_or(0);
         return server;
