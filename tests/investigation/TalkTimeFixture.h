@@ -5,8 +5,6 @@
 #include <map>
 #include <string>
 
-#include "engine/image/ImageCodec.h"
-#include "engine/image/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,17 +17,14 @@
 #include "scenario/GameScreen.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/templates/TutorialTemplates.h"
+#include "tests/investigation/SearchRoomFixture.h"
 #include "tests/scenario/StoryServerFixture.h"
 
 namespace chat_test {
 
 using namespace story_test;
 
-inline std::vector<uint8_t> picture(int w, int h, eng::Color color) {
-    eng::Texture t(w, h);
-    t.fill(color);
-    return eng::encodePng(t);
-}
+using room_test::picture;
 
 inline constexpr eng::Color kLinColor{0.23f, 0.35f, 0.60f, 1};
 inline constexpr eng::Color kPhotoColor{0.80f, 0.30f, 0.50f, 1};
