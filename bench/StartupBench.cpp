@@ -106,7 +106,7 @@ struct Sample {
     Sample() {
         const contentbuilder::BuildResult built = contentbuilder::build(sourceRoot() / "content" / "sample", site);
         ok = built.ok();
-        for (const std::string& rel : built.written) {
+        for (const std::string& rel : built.value()) {
             const bool content = rel.rfind("Bundle/", 0) == 0 || rel.rfind("Table/", 0) == 0 || rel.rfind("Data/", 0) == 0;
             const bool hash = rel.size() > 5 && rel.compare(rel.size() - 5, 5, ".hash") == 0;
             if (content && !hash) files.push_back(rel);

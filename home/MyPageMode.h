@@ -118,7 +118,7 @@ public:
     // the player's current season (id / 100) it becomes the current table of
     // its "type", replacing an earlier one. A table that is not a JSON object
     // is refused with a log line.
-    static bool AddStoryTable(int seriesID, nlohmann::json table);
+    [[nodiscard]] static bool AddStoryTable(int seriesID, nlohmann::json table);
     // The card definitions of "card.json" in file order, and the
     // collection-level table of "card_benefit.json" (none before a load).
     static std::vector<DataOtokoFile>& cardData();

@@ -255,7 +255,7 @@ TEST(PictureSwitch, AnimationEventsSwitchTheImageAndAChangerPicksByIndex) {
     clip.length = 0.5f;
     clip.events = {{0.1f, AnimeImageSwitch::kSwitchImg2, {}}, {0.3f, AnimeImageSwitch::kSwitchImg1, {}}};
     anim->addClip(clip);
-    anim->play("blink");
+    ASSERT_TRUE(anim->play("blink"));
     h.step(12);
     EXPECT_EQ(shown(o), "two");
     h.step(12);
