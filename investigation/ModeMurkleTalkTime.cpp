@@ -170,7 +170,8 @@ eng::Routine ModeMurkleTalkTime::MessageRoutine(DataTalkTimeMsg* message, uint64
         co_await eng::waitWhile(busy);
         canSendMsg = true;
         if (eng::Object* send = sendBtn.get())
-            if (auto* anim = send->getComponent<eng::FrameAnimation>()) anim->play(anim->defaultClip);
+            if (auto* anim = send->getComponent<eng::FrameAnimation>(); anim && !anim->play(anim->defaultClip))
+                eng::log::warn("the chat's Send control has no animation");
         auto sent = [self] {
             const ModeMurkleTalkTime* m = self.get();
             return !m || m->isMsgSend;
