@@ -125,6 +125,23 @@ eng::Routine ModeMurkleBase::monologue(Held mode, std::string os) {
     if ((m = mode.get())) m->beginTyping(os);
 }
 
+std::string ModeMurkleBase::MonologueText(std::string_view os) {
+    std::string out;
+    out.reserve(os.size());
+    for (size_t i = 0; i < os.size(); ++i) {
+        const char after = i + 2 < os.size() ? os[i + 2] : '\0';
+        const bool longerName = (after >= 'a' && after <= 'z') || (after >= 'A' && after <= 'Z');
+        const bool lineBreak = os[i] == '\\' && i + 1 < os.size() && os[i + 1] == 'n' && !longerName;
+        if (lineBreak) {
+            out += '\n';
+            ++i;
+        } else {
+            out += os[i];
+        }
+    }
+    return out;
+}
+
 void ModeMurkleBase::beginTyping(const std::string& os) {
     GameMessageMini* box = osMessage.get();
     if (!box) {
@@ -133,7 +150,7 @@ void ModeMurkleBase::beginTyping(const std::string& os) {
         return;
     }
     box->windowMsg = osText;
-    box->initMsg(os, {});
+    box->initMsg(MonologueText(os), {});
     m_osActive = true;
 }
 

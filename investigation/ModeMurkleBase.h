@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -79,6 +80,11 @@ public:
     void TouchOSMask();
     // The capture button's press: the item-get display, then the next event.
     void CaptureItem();
+
+    // A monologue as the typewriter box is given it: a backslash followed by
+    // n becomes a line break, unless the n begins a longer escape name; the
+    // box converts the rest of the markup and puts the player's names in.
+    static std::string MonologueText(std::string_view os);
 
     // The current session, and whether a routine of `session` may go on.
     uint64_t session() const { return m_session; }

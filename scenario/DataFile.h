@@ -54,11 +54,10 @@ DataFileResult<bool> ReadDataFile(const DataFileRead& read, T& out) {
     using Mapped = DataFileResult<bool>;
     if (!read.ok()) return Mapped::failure(read.error, read.message);
     eng::json::ReadResult r = eng::json::read(read.value, out, DataFile::kMaxDepth);
-    switch (r.status) {
-        case eng::json::ReadStatus::Record: return Mapped::success(true);
-        case eng::json::ReadStatus::Null: return Mapped::success(false);
-        case eng::json::ReadStatus::NotJson: return Mapped::failure(DataFileError::NotJson, std::move(r.error));
-        case eng::json::ReadStatus::NotARecord: break;
+    switch (r.error) {
+        case eng::json::ReadError::None: return Mapped::success(r.value == eng::json::Found::Record);
+        case eng::json::ReadError::NotJson: return Mapped::failure(DataFileError::NotJson, std::move(r.message));
+        case eng::json::ReadError::NotARecord: break;
     }
-    return Mapped::failure(DataFileError::NotARecord, std::move(r.error));
+    return Mapped::failure(DataFileError::NotARecord, std::move(r.message));
 }

@@ -428,8 +428,8 @@ simdjson::padded_string_view paddedBody(const PaddedText& text) {
 }
 
 ReadResult notJson(const ReadContext& ctx) {
-    if (ctx.depth > ctx.maxDepth) return {ReadStatus::NotJson, "JSON nested deeper than " + std::to_string(ctx.maxDepth)};
-    return {ReadStatus::NotJson, "not valid JSON"};
+    if (ctx.depth > ctx.maxDepth) return ReadResult::failure(ReadError::NotJson, "JSON nested deeper than " + std::to_string(ctx.maxDepth));
+    return ReadResult::failure(ReadError::NotJson, "not valid JSON");
 }
 
 }  // namespace
@@ -531,13 +531,13 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
     od::json_type type;
     simdjson::error_code e = parser.iterate(padded).get(doc);
     if (e == simdjson::SUCCESS) e = doc.type().get(type);
-    if (e != simdjson::SUCCESS) return {ReadStatus::NotJson, "not valid JSON"};
+    if (e != simdjson::SUCCESS) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
 
     if (type == od::json_type::null) {
         bool isNull = false;
         if (doc.is_null().get(isNull) != simdjson::SUCCESS || !isNull || !atEnd(doc))
-            return {ReadStatus::NotJson, "not valid JSON"};
-        return {ReadStatus::Null, {}};
+            return ReadResult::failure(ReadError::NotJson, "not valid JSON");
+        return ReadResult::success(Found::Null);
     }
     if (type != od::json_type::object) {
         ctx.fail("expected object");
@@ -545,9 +545,9 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
         od::object root;
         if (check(doc.get_object().get(root), "expected object", ctx) && enter(ctx))
             readRecordFields(root, record, shape, ctx);
-        if (!ctx.failed() && !atEnd(doc)) return {ReadStatus::NotJson, "not valid JSON"};
+        if (!ctx.failed() && !atEnd(doc)) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
     }
-    if (!ctx.failed()) return {ReadStatus::Record, {}};
+    if (!ctx.failed()) return ReadResult::success(Found::Record);
     // The first fault found may come before broken text further on; broken
     // text is reported as such, whatever came before it.
     if (ctx.syntax) return notJson(ctx);
@@ -555,7 +555,7 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
     ReadContext whole;
     whole.maxDepth = maxDepth;
     if (!isJson(parser, padded, whole)) return notJson(whole);
-    return {ReadStatus::NotARecord, std::move(message)};
+    return ReadResult::failure(ReadError::NotARecord, std::move(message));
 }
 
 ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth) {
@@ -565,7 +565,7 @@ ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth) {
     nlohmann::json tree;
     if (!isJson(parser, paddedBody(text), ctx, &tree)) return notJson(ctx);
     out = std::move(tree);
-    return {ReadStatus::Record, {}};
+    return ReadResult::success(Found::Record);
 }
 
 KeyIndex::KeyIndex(const std::vector<std::string_view>& keys) : m_keys(keys) {
