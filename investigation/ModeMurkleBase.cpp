@@ -51,6 +51,7 @@ void ModeMurkleBase::BeginSession() {
     ++m_session;
     eventOwner().stopAllRoutines();
     m_events.clear();
+    m_current.reset();
     m_osActive = false;
     m_waitItem.clear();
     if (eng::Object* screen = osScreen.get()) screen->setActive(false);
@@ -67,9 +68,9 @@ void ModeMurkleBase::PlayNextEvent() {
         OnEventsEnd();
         return;
     }
-    std::unique_ptr<GameMurkleEvent> event = std::move(m_events.front());
+    m_current = std::move(m_events.front());
     m_events.pop_front();
-    event->Play(*this);
+    BeginEvent(*m_current);
 }
 
 void ModeMurkleBase::UpdateEvents() {
@@ -168,6 +169,7 @@ void ModeMurkleBase::CaptureItem() {
         ModeMurkleBase* m = self.get();
         if (!m) return;
         if (GameInterpreter* in = m->interpreter.get()) in->EndItemGet();
+        m->OnItemGetEnd();
         m->EndOfEvent();
     };
     GameInterpreter* in = interpreter.get();

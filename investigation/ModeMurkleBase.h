@@ -71,6 +71,8 @@ public:
     // Plays the front event of the running list; OnEventsEnd when it is empty.
     void PlayNextEvent();
     const MurkleEventSet& runningEvents() const { return m_events; }
+    // The event last taken from the list; it lives until the next one is taken.
+    const GameMurkleEvent* currentEvent() const { return m_current.get(); }
     bool isOSActive() const { return m_osActive; }
     const std::string& waitingItem() const { return m_waitItem; }
 
@@ -102,6 +104,10 @@ protected:
     void EndOfEvent();
     // What the mode does once the running list is empty.
     virtual void OnEventsEnd() {}
+    // Plays an event taken from the list; a mode may make it wait first.
+    virtual void BeginEvent(GameMurkleEvent& event) { event.Play(*this); }
+    // After a capture's item-get display, before the end-of-event step.
+    virtual void OnItemGetEnd() {}
 
 private:
     // The mode as the host's routines hold it: alive while its component is.
@@ -119,6 +125,7 @@ private:
     void beginTyping(const std::string& os);
 
     MurkleEventSet m_events;
+    std::unique_ptr<GameMurkleEvent> m_current;
     uint64_t m_session = 0;
     bool m_osActive = false;
     std::string m_waitItem;
