@@ -18,7 +18,13 @@ namespace fs = std::filesystem;
 
 // The stand-ins on a copy of the sample content.
 struct Servers : startup_driver::Servers {
-    Servers() : startup_driver::Servers(copiedSample()) { EXPECT_TRUE(running()); }
+    // withStories: the story operations follow the sample's story tables.
+    explicit Servers(bool withStories = false)
+        : startup_driver::Servers(copiedSample(), withStories ? std::optional<fs::path>(sampleStories()) : std::nullopt) {
+        EXPECT_TRUE(running());
+    }
+
+    static fs::path sampleStories() { return download_test::sourceRoot() / "content" / "sample" / "clientData" / "Story"; }
 
     // Made before the base class starts the servers on it.
     static fs::path copiedSample() {

@@ -48,7 +48,14 @@ struct Servers {
     int gamePort = 0;
     int reviewPort = 0;
 
-    explicit Servers(fs::path contentSite) : site(std::move(contentSite)) { start(); }
+    // With story tables the story operations follow them; without, every
+    // start is refused as not opened.
+    std::optional<fs::path> storyTables;
+
+    explicit Servers(fs::path contentSite, std::optional<fs::path> stories = std::nullopt)
+        : site(std::move(contentSite)), storyTables(std::move(stories)) {
+        start();
+    }
     ~Servers() { stop(); }
 
     bool running() const { return gamePort && reviewPort; }
@@ -90,6 +97,7 @@ private:
         options.seed = 11;
         options.dataDir = data;
         options.contentDir = site;
+        options.storyTables = storyTables;
         auto server = std::make_unique<standin::StandinServer>(*settings, options);
         port = server->start(0).value_or(0);
         return server;
