@@ -37,7 +37,9 @@
 #include "home/MyPageMode.h"
 #include "investigation/AchievementManager.h"
 #include "investigation/templates/AchievementTemplates.h"
+#include "investigation/note_manager.h"
 #include "investigation/templates/InvestigationTemplates.h"
+#include "investigation/templates/MemoTemplates.h"
 #include "home/MyPageScene.h"
 #include "home/status_manager.h"
 #include "love_routes/Lovepart_EndinfoManager.h"
@@ -227,8 +229,10 @@ void installClient(eng::Engine& engine) {
     registerBannerTemplates(templates);
     registerEconomyTemplates(templates);
     registerAchievementTemplates(templates);
+    registerMemoTemplates(templates);
     registerEpisodeTemplates(templates);
     EpisodeResultHost::SetMaker([]() -> EpisodeResultHost* { return AchievementManager::Make(); });
+    MemoService::SetMaker([]() -> MemoService* { return note_manager::Make(); });
     installNeighbours(engine);
     // Films play through FFmpeg in a window and headless alike.
     engine.service<eng::device::Devices>().setVideoPlayer(std::make_unique<eng::video::FilmPlayer>(engine));

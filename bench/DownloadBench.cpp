@@ -66,7 +66,7 @@ struct SampleSite {
     SampleSite() {
         const contentbuilder::BuildResult built = contentbuilder::build(sourceRoot() / "content" / "sample", root);
         if (!built.ok()) return;
-        for (const std::string& rel : built.written)
+        for (const std::string& rel : built.value())
             if (rel.rfind("Bundle/", 0) == 0 || rel.rfind("Table/", 0) == 0 || rel.rfind("Data/", 0) == 0)
                 files.push_back("/" + rel);
         server = std::make_unique<standin::ContentServer>(root);

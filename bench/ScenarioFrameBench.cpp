@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <ctime>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetPackage.h"
@@ -187,14 +189,21 @@ BENCHMARK(BM_StoryPageFrame)->Arg(2000)->Iterations(6000)->UseManualTime()->Unit
 void BM_LoadLargeChapter(benchmark::State& state) {
     const std::string plain = longChapter(int(state.range(0))).dump();
     const std::string sealed = DeEncode::EncryptString(plain, DeEncode::cryptKey(), DeEncode::cryptIV()).value;
-    eng::SteadyRealClock clock;
+    // The thread's own CPU time: both halves are work of this thread alone,
+    // so a busy machine that takes the processor away between them does not
+    // move the ratio.
+    const auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
     double load = 0, decipher = 0;
     for (auto _ : state) {
-        const double t0 = clock.seconds();
+        const double t0 = cpuSeconds();
         ChapterLoad chapter = ChapterFile::Open(sealed);
-        const double t1 = clock.seconds();
+        const double t1 = cpuSeconds();
         auto text = DeEncode::Decrypt(sealed, DeEncode::cryptKey(), DeEncode::cryptIV());
-        const double t2 = clock.seconds();
+        const double t2 = cpuSeconds();
         if (!chapter.ok() || !text) {
             state.SkipWithError("the chapter did not load");
             break;

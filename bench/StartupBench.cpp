@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -10,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "tests/support/Harness.h"
 #include "tests/support/StartupDriver.h"
+#include "tests/support/TestCertificate.h"
 #include "tools/contentbuilder/ContentBuilder.h"
 
 namespace {
@@ -27,6 +32,11 @@ using startup_driver::Servers;
 fs::path sourceRoot() {
     if (const char* dir = std::getenv("MURKLE_SOURCE_DIR")) return dir;
     return fs::path(__FILE__).parent_path().parent_path();
+}
+
+fs::path buildRoot() {
+    if (const char* dir = std::getenv("MURKLE_BUILD_DIR")) return dir;
+    return MURKLE_BENCH_BUILD_DIR;
 }
 
 // CPU time of the calling thread: the client runs on this thread, the
@@ -96,7 +106,7 @@ struct Sample {
     Sample() {
         const contentbuilder::BuildResult built = contentbuilder::build(sourceRoot() / "content" / "sample", site);
         ok = built.ok();
-        for (const std::string& rel : built.written) {
+        for (const std::string& rel : built.value()) {
             const bool content = rel.rfind("Bundle/", 0) == 0 || rel.rfind("Table/", 0) == 0 || rel.rfind("Data/", 0) == 0;
             const bool hash = rel.size() > 5 && rel.compare(rel.size() - 5, 5, ".hash") == 0;
             if (content && !hash) files.push_back(rel);
@@ -224,5 +234,74 @@ void BM_StartupNewPlayer(benchmark::State& state) {
         [&] { return bareFetch(sample, servers); }, "ratio_to_bare_fetch_and_md5");
 }
 BENCHMARK(BM_StartupNewPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The murkle executable run headless on a script against the stand-in of
+// the build settings' gateway; its peak resident memory (KiB) from wait4, or
+// nothing when it did not run to the script's end.
+std::optional<long> runApp(const fs::path& data, const fs::path& trust, const fs::path& script) {
+    std::vector<std::string> args = {(buildRoot() / "app" / "murkle").string(), "--headless", "--data", data.string(),
+                                     "--trust-ca", trust.string(), "--script", script.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // The run's own log goes to its data folder; its standard error would only fill the bench's.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return usage.ru_maxrss;
+}
+
+// The app's own peak resident memory on the way to the home page, as a
+// separate process: a known player with the content stored, headless, from
+// the first scene to "MyPage". The first start (a new player with the full
+// download) is shown beside it. The stand-in listens on the port of the build
+// settings' gateway, over HTTPS with a certificate made here.
+void BM_AppPeakMemoryKnownPlayer(benchmark::State& state) {
+    eng::log::setEnabled(false);
+    Sample sample;
+    const auto settings = startup_driver::standinSettings();
+    testing_support::TempDir work;
+    const auto certificate = testing_support::makeTestCertificate(work.path());
+    if (!sample.ok || !settings || !certificate) {
+        state.SkipWithError("the sample content, the settings or the certificate could not be made");
+        return;
+    }
+    standin::StandinServer::Options options;
+    options.seed = 11;
+    options.dataDir = work.path() / "players";
+    options.contentDir = sample.site;
+    standin::StandinServer server(*settings, options);
+    const int port = settings->defaultPort(47610);
+    if (!server.startHttps(certificate->certFile.string(), certificate->keyFile.string(), port)) {
+        state.SkipWithError(("port " + std::to_string(port) + " is taken (another stand-in running?)").c_str());
+        return;
+    }
+    const fs::path data = work.path() / "data";
+    const fs::path demo = sourceRoot() / "scripts" / "demo";
+    const std::optional<long> first = runApp(data, certificate->certFile, demo / "new-player.txt");
+    if (!first) {
+        state.SkipWithError("the first start did not reach the home page");
+        return;
+    }
+    long peak = 0;
+    for (auto _ : state) {
+        const std::optional<long> known = runApp(data, certificate->certFile, demo / "known-player.txt");
+        if (!known) {
+            state.SkipWithError("a known player's start did not reach the home page");
+            return;
+        }
+        peak = std::max(peak, *known);
+    }
+    state.counters["app_peak_rss_kib"] = double(peak);
+    state.counters["first_start_peak_rss_kib"] = double(*first);
+}
+BENCHMARK(BM_AppPeakMemoryKnownPlayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

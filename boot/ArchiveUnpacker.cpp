@@ -37,38 +37,41 @@ bool readAt(std::ifstream& in, uint64_t offset, size_t count, std::vector<uint8_
 // The entry names exactly as the central directory stores them, with their
 // lengths: a name holding a NUL reads shorter through libzip's C strings, so
 // comparing the two shows it.
-std::string rawEntryNames(const fs::path& path, std::vector<std::string>& names) {
+eng::Result<std::vector<std::string>> rawEntryNames(const fs::path& path) {
+    using Names = eng::Result<std::vector<std::string>>;
     std::ifstream in(path, std::ios::binary);
     std::error_code ec;
     const uint64_t size = fs::file_size(path, ec);
-    if (!in || ec) return "the archive cannot be read";
-    if (size < kEndRecordBytes) return "the archive is not a zip file";
+    if (!in || ec) return Names::failure("the archive cannot be read");
+    if (size < kEndRecordBytes) return Names::failure("the archive is not a zip file");
     const size_t tail = size_t(std::min<uint64_t>(size, kEndRecordBytes + kMaxCommentBytes));
     std::vector<uint8_t> end;
-    if (!readAt(in, size - tail, tail, end)) return "the archive cannot be read";
+    if (!readAt(in, size - tail, tail, end)) return Names::failure("the archive cannot be read");
     size_t at = tail - kEndRecordBytes;
     while (le(end, at, 4) != kEndOfDirectory) {
-        if (at == 0) return "the archive is not a zip file";
+        if (at == 0) return Names::failure("the archive is not a zip file");
         --at;
     }
     const uint32_t count = le(end, at + 10, 2);
     const uint32_t dirBytes = le(end, at + 12, 4);
     const uint32_t dirOffset = le(end, at + 16, 4);
     if (count == 0xffff || dirBytes == 0xffffffff || dirOffset == 0xffffffff)
-        return "the archive is larger than the client unpacks";
+        return Names::failure("the archive is larger than the client unpacks");
     if (dirBytes > kMaxDirectoryBytes || uint64_t(dirOffset) + dirBytes > size)
-        return "the archive's directory is damaged";
+        return Names::failure("the archive's directory is damaged");
     std::vector<uint8_t> dir;
-    if (!readAt(in, dirOffset, dirBytes, dir)) return "the archive cannot be read";
+    if (!readAt(in, dirOffset, dirBytes, dir)) return Names::failure("the archive cannot be read");
+    std::vector<std::string> names;
     size_t p = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        if (p + 46 > dir.size() || le(dir, p, 4) != kDirectoryEntry) return "the archive's directory is damaged";
+        if (p + 46 > dir.size() || le(dir, p, 4) != kDirectoryEntry)
+            return Names::failure("the archive's directory is damaged");
         const size_t nameLen = le(dir, p + 28, 2), extraLen = le(dir, p + 30, 2), commentLen = le(dir, p + 32, 2);
-        if (p + 46 + nameLen > dir.size()) return "the archive's directory is damaged";
+        if (p + 46 + nameLen > dir.size()) return Names::failure("the archive's directory is damaged");
         names.emplace_back(reinterpret_cast<const char*>(dir.data() + p + 46), nameLen);
         p += 46 + nameLen + extraLen + commentLen;
     }
-    return {};
+    return Names::success(std::move(names));
 }
 
 // True when `inner` is `outer` or lies below it, both canonical.
@@ -92,25 +95,26 @@ struct ArchiveUnpacker::Zip {
 ArchiveUnpacker::ArchiveUnpacker() = default;
 ArchiveUnpacker::~ArchiveUnpacker() = default;
 
-std::string ArchiveUnpacker::refuse(std::string why) {
+eng::Status ArchiveUnpacker::refuse(std::string why) {
     m_zip.reset();
     m_entries.clear();
     m_next = 0;
-    return why;
+    return eng::Status::failure(std::move(why));
 }
 
-std::string ArchiveUnpacker::open(const fs::path& archive, const fs::path& targetRoot) {
+eng::Status ArchiveUnpacker::open(const fs::path& archive, const fs::path& targetRoot) {
     return open(archive, targetRoot, Limits());
 }
 
-std::string ArchiveUnpacker::open(const fs::path& archive, const fs::path& targetRoot, Limits limits) {
+eng::Status ArchiveUnpacker::open(const fs::path& archive, const fs::path& targetRoot, Limits limits) {
     m_limits = limits;
     m_entries.clear();
     m_next = 0;
     m_written = 0;
 
-    std::vector<std::string> raw;
-    if (std::string why = rawEntryNames(archive, raw); !why.empty()) return refuse(why);
+    eng::Result<std::vector<std::string>> names = rawEntryNames(archive);
+    if (!names) return refuse(names.error());
+    const std::vector<std::string> raw = names.take();
     if (raw.size() > m_limits.maxEntries)
         return refuse("the archive holds more than " + std::to_string(m_limits.maxEntries) + " entries");
 
@@ -152,56 +156,62 @@ std::string ArchiveUnpacker::open(const fs::path& archive, const fs::path& targe
     fs::create_directories(targetRoot, ec);
     m_root = fs::canonical(targetRoot, ec);
     if (ec) return refuse("the folder " + targetRoot.string() + " cannot be made: " + ec.message());
-    return {};
+    return eng::Status::success();
 }
 
-std::string ArchiveUnpacker::checkedTarget(const std::string& relative, fs::path& target) const {
-    target = m_root / fs::path(relative);
+eng::Result<fs::path> ArchiveUnpacker::checkedTarget(const std::string& relative) const {
+    using Target = eng::Result<fs::path>;
+    fs::path target = m_root / fs::path(relative);
     std::error_code ec;
     const fs::path parent = target.parent_path();
     fs::create_directories(parent, ec);
-    if (ec) return "the folder for \"" + relative + "\" cannot be made: " + ec.message();
+    if (ec) return Target::failure("the folder for \"" + relative + "\" cannot be made: " + ec.message());
     // Nothing in a fresh folder links outside it, but the check costs little
     // and holds even when the folder was not fresh.
     const fs::path realParent = fs::canonical(parent, ec);
-    if (ec || !within(realParent, m_root)) return "the entry \"" + relative + "\" leads outside the folder";
+    if (ec || !within(realParent, m_root))
+        return Target::failure("the entry \"" + relative + "\" leads outside the folder");
     const fs::file_status st = fs::symlink_status(target, ec);
-    if (fs::is_symlink(st)) return "the entry \"" + relative + "\" would write through a link";
-    return {};
+    if (fs::is_symlink(st)) return Target::failure("the entry \"" + relative + "\" would write through a link");
+    return Target::success(std::move(target));
 }
 
-std::string ArchiveUnpacker::writeNext() {
-    if (done()) return {};
+eng::Status ArchiveUnpacker::writeNext() {
+    using eng::Status;
+    if (done()) return Status::success();
     const size_t index = m_next++;
     const Entry& entry = m_entries[index];
-    if (entry.name.empty()) return {};
+    if (entry.name.empty()) return Status::success();
     std::error_code ec;
     if (entry.name.back() == '/') {
         const std::string relative = entry.name.substr(0, entry.name.size() - 1);
-        fs::path target;
-        if (std::string why = checkedTarget(relative, target); !why.empty()) return why;
-        if (fs::is_directory(target, ec)) return {};
-        fs::create_directory(target, ec);
-        if (ec) return "the folder \"" + relative + "\" cannot be made: " + ec.message();
-        return {};
+        const eng::Result<fs::path> folder = checkedTarget(relative);
+        if (!folder) return Status::failure(folder.error());
+        if (fs::is_directory(folder.value(), ec)) return Status::success();
+        fs::create_directory(folder.value(), ec);
+        if (ec) return Status::failure("the folder \"" + relative + "\" cannot be made: " + ec.message());
+        return Status::success();
     }
 
-    fs::path target;
-    if (std::string why = checkedTarget(entry.name, target); !why.empty()) return why;
+    const eng::Result<fs::path> checked = checkedTarget(entry.name);
+    if (!checked) return Status::failure(checked.error());
+    const fs::path& target = checked.value();
     const fs::file_status st = fs::symlink_status(target, ec);
     if (fs::exists(st)) {
-        if (!fs::is_regular_file(st)) return "the entry \"" + entry.name + "\" names a folder";
+        if (!fs::is_regular_file(st)) return Status::failure("the entry \"" + entry.name + "\" names a folder");
         fs::remove(target, ec);
-        if (ec) return "the file \"" + entry.name + "\" cannot be replaced: " + ec.message();
+        if (ec) return Status::failure("the file \"" + entry.name + "\" cannot be replaced: " + ec.message());
     }
 
     zip_file_t* in = zip_fopen_index(m_zip->archive, zip_uint64_t(index), 0);
-    if (!in) return std::string("the entry \"") + entry.name + "\" cannot be read: " + zip_strerror(m_zip->archive);
+    if (!in)
+        return Status::failure(std::string("the entry \"") + entry.name + "\" cannot be read: " +
+                               zip_strerror(m_zip->archive));
     FILE* out = std::fopen(target.c_str(), "wb");
     if (!out) {
         const int err = errno;
         zip_fclose(in);
-        return "the file \"" + entry.name + "\" cannot be made: " + std::strerror(err);
+        return Status::failure("the file \"" + entry.name + "\" cannot be made: " + std::strerror(err));
     }
     char buffer[kBufferBytes];
     std::string why;
@@ -224,11 +234,11 @@ std::string ArchiveUnpacker::writeNext() {
     }
     zip_fclose(in);
     if (std::fclose(out) != 0 && why.empty()) why = "the file \"" + entry.name + "\" cannot be written: " + std::strerror(errno);
-    return why;
+    return why.empty() ? Status::success() : Status::failure(std::move(why));
 }
 
-std::string ArchiveUnpacker::close() {
-    if (!m_zip) return {};
+eng::Status ArchiveUnpacker::close() {
+    if (!m_zip) return eng::Status::success();
     zip_t* archive = m_zip->archive;
     m_zip->archive = nullptr;
     m_zip.reset();
@@ -236,7 +246,7 @@ std::string ArchiveUnpacker::close() {
     if (archive && zip_close(archive) != 0) {
         std::string why = std::string("the archive cannot be closed: ") + zip_strerror(archive);
         zip_discard(archive);
-        return why;
+        return eng::Status::failure(std::move(why));
     }
-    return {};
+    return eng::Status::success();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 // Unpacks a downloaded zip archive into a folder, one entry per call, so a
 // caller can spread the work over frames.
 //
@@ -34,15 +36,15 @@ public:
     ArchiveUnpacker& operator=(const ArchiveUnpacker&) = delete;
 
     // Opens the archive for unpacking into targetRoot (made when missing).
-    // Empty on success, else why the archive is refused; nothing was written then.
-    std::string open(const std::filesystem::path& archive, const std::filesystem::path& targetRoot);
-    std::string open(const std::filesystem::path& archive, const std::filesystem::path& targetRoot, Limits limits);
+    // A failure says why the archive is refused; nothing was written then.
+    eng::Status open(const std::filesystem::path& archive, const std::filesystem::path& targetRoot);
+    eng::Status open(const std::filesystem::path& archive, const std::filesystem::path& targetRoot, Limits limits);
     bool done() const { return m_next >= m_entries.size(); }
     size_t entryCount() const { return m_entries.size(); }
-    // Writes the next entry. Empty on success, else why it failed.
-    std::string writeNext();
-    // Closes the archive. Empty on success.
-    std::string close();
+    // Writes the next entry.
+    eng::Status writeNext();
+    // Closes the archive.
+    eng::Status close();
 
 private:
     struct Entry {
@@ -50,8 +52,9 @@ private:
         uint64_t size = 0;
     };
     struct Zip;
-    std::string refuse(std::string why);
-    std::string checkedTarget(const std::string& relative, std::filesystem::path& target) const;
+    eng::Status refuse(std::string why);
+    // Where the entry named `relative` is written, its parent folder made.
+    eng::Result<std::filesystem::path> checkedTarget(const std::string& relative) const;
 
     std::unique_ptr<Zip> m_zip;
     std::filesystem::path m_root;

@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "boot/AssetBundleLoadManifestOperation.h"
+#include "boot/LoadedAssetBundle.h"
 #include "boot/PackageFetcher.h"
 #include "engine/assets/AssetManifest.h"
 #include "engine/assets/AssetPackage.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-
-// A registered package and how many load requests hold it.
-struct LoadedAssetBundle {
-    std::shared_ptr<const eng::AssetPackage> m_AssetBundle;  // nullptr when its load gave nothing
-    int m_ReferencedCount = 1;
-};
 
 // The store of downloaded asset packages: the manifest, the packages
 // registered by name with their reference counts, the names whose load gave
@@ -51,7 +46,7 @@ public:
     static AssetBundleManager& GetInstance();
 
     // "android", "ios", "webgl", "windows", "osx"; nothing for other platforms.
-    static std::optional<std::string> GetPlatformForAssetBundles(Platform platform);
+    [[nodiscard]] static std::optional<std::string> GetPlatformForAssetBundles(Platform platform);
     // The running platform's word: this client runs as the Android one.
     static std::string GetPlatformName();
 
@@ -78,7 +73,7 @@ public:
     }
     // The registered package, or nullptr (with the recorded error text in
     // `error` when there is one). Valid until the store changes.
-    static LoadedAssetBundle* GetLoadedAssetBundle(const std::string& assetBundleName, std::string& error);
+    [[nodiscard]] static LoadedAssetBundle* GetLoadedAssetBundle(const std::string& assetBundleName, std::string& error);
 
     static void LoadAssetBundle(const std::string& assetBundleName, bool isLoadingAssetBundleManifest = false);
     // True when the package was registered already (its count goes up).
@@ -99,7 +94,7 @@ public:
     static std::filesystem::path PrologueBundleFolder();
     // Reads a stored package file; nullptr (logged) when it is missing,
     // damaged, or holds a package of another name.
-    static std::shared_ptr<const eng::AssetPackage> LoadPackageFile(const std::string& name, bool prologue);
+    [[nodiscard]] static std::shared_ptr<const eng::AssetPackage> LoadPackageFile(const std::string& name, bool prologue);
     // Registers a loaded package under its name with count 1; a package whose
     // load gave nothing is registered with an error record. `doneLine` is
     // logged (information level) between the two.

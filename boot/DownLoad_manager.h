@@ -110,7 +110,7 @@ public:
     // anything is to be fetched.
     void start_download(std::function<void()> afterDonwload, bool askDownLoad, int worker_num);
     // The next entry for a worker, or nothing once the queue is handed out.
-    std::optional<downLoad_obj> GetDownLoad_Obj();
+    [[nodiscard]] std::optional<downLoad_obj> GetDownLoad_Obj();
     void DoneWork(downLoad_worker* worker);
     // Empties the folders of unpacked and stored content. Preferences stay.
     void deleteData();
@@ -125,12 +125,12 @@ public:
 
     // Why a loaded package cannot be used, or empty: the manifest package
     // must hold a manifest whose every package name is accepted.
-    static std::string whyUnusable(const std::string& name, const eng::AssetPackage& package);
+    [[nodiscard]] static std::string whyUnusable(const std::string& name, const eng::AssetPackage& package);
     // A reply that carries the file: no transfer error and, over HTTP, a 200
     // (local files answer with status 0).
     static bool ReplyCarriesFile(const eng::HttpRequest& request);
     // The MD5 of a stored file, or empty when it cannot be read.
-    static std::string LocalMd5(const std::filesystem::path& path);
+    [[nodiscard]] static std::string LocalMd5(const std::filesystem::path& path);
 
 protected:
     void awake() override;

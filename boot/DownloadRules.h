@@ -34,7 +34,7 @@ struct HashFile {
     std::optional<double> sizeBytes; // absent when line 2 holds no number
 };
 // Nothing when line 1 is not an MD5 in hex.
-std::optional<HashFile> parseHashFile(std::string_view text);
+[[nodiscard]] std::optional<HashFile> parseHashFile(std::string_view text);
 
 // Why a package name from the manifest is refused, or empty when it is
 // accepted: lower-case letters, digits and underscores, optionally followed

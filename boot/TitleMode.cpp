@@ -223,7 +223,8 @@ void TitleMode::do_login(int type) {
         };
         auto failed = [](std::string error) {
             if (error == pevoSDK_interface::kUserCancelled) return;
-            popUP_manager::GetInstance()->show_small_popUp_super(kLoginFailText, Layout::onlyOK, {}, false);
+            // Refused only while the kept maintenance notice is up, which says more.
+            (void)popUP_manager::GetInstance()->show_small_popUp_super(kLoginFailText, Layout::onlyOK, {}, false);
         };
         pevoSDK_interface::GetInstance()->Login(kind, loggedIn, failed);
     };
@@ -394,7 +395,8 @@ void TitleMode::deleteFile() {
             downloader->deleteData();
             downloader->deleteEpisode(1);
             doneLoading();
-            popUP_manager::GetInstance()->show_small_popUp_super(kDeletedText, Layout::onlyOK, {}, false);
+            // Refused only while the kept maintenance notice is up, which says more.
+            (void)popUP_manager::GetInstance()->show_small_popUp_super(kDeletedText, Layout::onlyOK, {}, false);
         },
         [](eng::Object*) {});
 }

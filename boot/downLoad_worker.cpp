@@ -183,11 +183,11 @@ eng::Routine downLoad_worker::storeArchive(std::string fileName, std::string key
     co_await UnzipWithPath(archive.string(), unpacked.string());
     m = DownLoad_manager::instance();
     if (!m || m->failed()) co_return;
-    if (!m_unzipError.empty()) {
+    if (!m_unzipped) {
         fs::remove_all(unpacked, ec);
         fs::remove(archive, ec);
-        m->Fail("unzip fail! -" + m_unzipError,
-                std::string(DownLoad_manager::kStorageFailText) + "\n\n" + m_unzipError);
+        m->Fail("unzip fail! -" + m_unzipped.error(),
+                std::string(DownLoad_manager::kStorageFailText) + "\n\n" + m_unzipped.error());
         co_return;
     }
     fs::remove(archive, ec);
@@ -211,22 +211,23 @@ eng::Routine downLoad_worker::storeArchive(std::string fileName, std::string key
 }
 
 eng::Routine downLoad_worker::UnzipWithPath(std::string path, std::string path_root) {
-    m_unzipError.clear();
+    m_unzipped = eng::Status::success();
     ArchiveUnpacker unpacker;
-    if (std::string why = unpacker.open(path, path_root); !why.empty()) {
-        m_unzipError = why;
+    if (eng::Status opened = unpacker.open(path, path_root); !opened) {
+        m_unzipped = std::move(opened);
         co_return;
     }
     while (!unpacker.done()) {
-        if (std::string why = unpacker.writeNext(); !why.empty()) {
-            unpacker.close();
-            m_unzipError = why;
+        if (eng::Status written = unpacker.writeNext(); !written) {
+            // The failed write is the fault to report; closing only lets the archive go.
+            (void)unpacker.close();
+            m_unzipped = std::move(written);
             co_return;
         }
         co_await eng::nextFrame();
     }
-    if (std::string why = unpacker.close(); !why.empty()) {
-        m_unzipError = "UnZip Error: " + why;
+    if (const eng::Status closed = unpacker.close(); !closed) {
+        m_unzipped = eng::Status::failure("UnZip Error: " + closed.error());
         co_return;
     }
     eng::log::info("解壓完成!");

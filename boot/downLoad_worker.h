@@ -6,6 +6,7 @@
 
 #include "boot/DownLoad_manager.h"
 #include "engine/core/Component.h"
+#include "engine/core/Result.h"
 #include "engine/core/Routine.h"
 
 namespace eng {
@@ -36,9 +37,9 @@ public:
 
     void startWork();
     // Unpacks the archive at path into path_root, one entry per frame. Its
-    // outcome is in unzipError() once it ends: empty on success.
+    // outcome is in unzipped() once it ends.
     eng::Routine UnzipWithPath(std::string path, std::string path_root);
-    const std::string& unzipError() const { return m_unzipError; }
+    const eng::Status& unzipped() const { return m_unzipped; }
 
 protected:
     void update() override;
@@ -51,13 +52,13 @@ private:
     // Fetches the entry into a temporary file beside `target`, hashed as it arrives.
     eng::Routine fetch(Entry entry, std::string key, std::filesystem::path target);
     eng::Routine storeArchive(std::string fileName, std::string key);
-    bool storePackage(const std::string& key);
+    [[nodiscard]] bool storePackage(const std::string& key);
     // Loads a stored package and hands it to the entry's callback.
-    bool loadPackage(const Entry& entry, const std::string& key);
+    [[nodiscard]] bool loadPackage(const Entry& entry, const std::string& key);
     bool stopped() const;
 
     // The finished fetch whose file is being stored.
     std::shared_ptr<FetchedFile> m_fetched;
     std::string m_md5;
-    std::string m_unzipError;
+    eng::Status m_unzipped = eng::Status::success();
 };

@@ -107,7 +107,7 @@ public:
     void test_back(const std::string& any);
 
     // The login kind the SDK's "SDKLogin" takes, or nothing for the kinds it does not know.
-    static std::optional<int> sdkLoginKind(loginType type);
+    [[nodiscard]] static std::optional<int> sdkLoginKind(loginType type);
 
 protected:
     void awake() override;

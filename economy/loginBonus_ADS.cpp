@@ -27,7 +27,9 @@ void loginBonus_ADS::pop() {
     else
         object().setActive(true);
     eng::Object* got = gotStamp.get();
-    if (eng::FrameAnimation* anim = gotAnimation.get(); anim && got && got->activeInHierarchy()) anim->play(kGotClip);
+    // A stamp without its clip has logged it and shows the stamp standing still.
+    if (eng::FrameAnimation* anim = gotAnimation.get(); anim && got && got->activeInHierarchy())
+        (void)anim->play(kGotClip);
 }
 
 void loginBonus_ADS::remapReferences(const eng::CloneMap& map) {

@@ -130,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Record fast;
     const eng::json::ReadResult read = eng::json::read(eng::json::PaddedText::copyOf(text), fast);
-    if (read.ok()) {
+    const bool gotRecord = read.ok() && read.value == eng::json::Found::Record;
+    if (gotRecord) {
         Record again;
         const std::string once = written(fast);
         require(eng::json::read(eng::json::PaddedText::copyOf(once), again).ok(), "what was read, written, reads again");
@@ -139,15 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bracketDepth(text) >= eng::json::kDefaultMaxDepth || text.find('\0') != std::string_view::npos) return 0;
 
     const nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    require(parsed.is_discarded() == (read.status == eng::json::ReadStatus::NotJson), "broken text is broken to both");
+    require(parsed.is_discarded() == (read.error == eng::json::ReadError::NotJson), "broken text is broken to both");
     if (parsed.is_discarded()) return 0;
-    require(parsed.is_null() == (read.status == eng::json::ReadStatus::Null), "null is null to both");
+    require(parsed.is_null() == (read.ok() && read.value == eng::json::Found::Null), "null is null to both");
     RepeatFinder finder;
     nlohmann::json::sax_parse(text.begin(), text.end(), &finder);
     if (finder.repeated || parsed.is_null()) return 0;
     Record slow;
     const eng::Status decoded = eng::json::decode(parsed, slow);
-    require(decoded.ok() == read.ok(), "both read a record or neither");
+    require(decoded.ok() == gotRecord, "both read a record or neither");
     if (decoded.ok()) require(written(slow) == written(fast), "the same record");
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "boot/AdManager.h"
+#include "boot/banner.h"
+#include "boot/notice_bar.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -178,11 +181,21 @@ void MyPageMode::loadServerData() {
     m_entry = startRoutine(entrySequence());
 }
 
-void MyPageMode::reloadAds() { eng::log::info("home page: the rewarded ads are not available yet"); }
+void MyPageMode::reloadAds() {
+    if (AdManager* ads = AdManager::instance())
+        ads->Reload();
+    else
+        eng::log::warn("home page: there is no ad manager, so no rewarded ad is loaded");
+}
 
-void MyPageMode::setUpBannerAndTicker() { eng::log::info("home page: the banners and the news ticker are not available yet"); }
+void MyPageMode::setUpBannerAndTicker() {
+    if (banner* carousel = banner_.get()) carousel->init();
+    if (notice_bar* ticker = notice.get()) ticker->setting();
+}
 
-void MyPageMode::clearTicker() {}
+void MyPageMode::clearTicker() {
+    if (notice_bar* ticker = notice.get()) ticker->clear();
+}
 
 eng::Handle<eng::Object>& MyPageMode::mid_UI() { return store().midUI; }
 

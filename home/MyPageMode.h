@@ -29,7 +29,9 @@ class Object;
 }  // namespace eng
 
 class CoroutineQueue;
+class banner;
 class header_controller;
+class notice_bar;
 class storyMap_manager;
 
 // The home controller and navigation hub of the home scene "MyPage": its
@@ -116,7 +118,7 @@ public:
     // the player's current season (id / 100) it becomes the current table of
     // its "type", replacing an earlier one. A table that is not a JSON object
     // is refused with a log line.
-    static bool AddStoryTable(int seriesID, nlohmann::json table);
+    [[nodiscard]] static bool AddStoryTable(int seriesID, nlohmann::json table);
     // The card definitions of "card.json" in file order, and the
     // collection-level table of "card_benefit.json" (none before a load).
     static std::vector<DataOtokoFile>& cardData();
@@ -200,8 +202,8 @@ public:
     eng::Handle<eng::Object> Block;
     eng::Handle<eng::Object> giftBox_numOBJ;
     eng::Handle<eng::Object> mission_numOBJ;
-    eng::Handle<eng::Object> banner_;
-    eng::Handle<eng::Object> notice;
+    eng::Handle<banner> banner_;
+    eng::Handle<notice_bar> notice;
     eng::Handle<eng::Image> btnStart;
     eng::Handle<eng::Button> appealtime_btn;
     eng::Handle<header_controller> header;

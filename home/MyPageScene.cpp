@@ -12,14 +12,15 @@
 #include "engine/ui/FrameAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RichText.h"
 #include "engine/ui/Shapes.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "boot/banner.h"
+#include "boot/notice_bar.h"
+#include "boot/templates/BannerTemplates.h"
 #include "home/MyPageMode.h"
 #include "shell/header_controller.h"
 #include "shell/popUP_manager.h"
-#include "server/ServerResCache.h"
 #include "shell/templates/LoadingTemplates.h"
 #include "shell/templates/PageTemplates.h"
 #include "shell/templates/TemplateParts.h"
@@ -33,20 +34,15 @@ using template_parts::filling;
 using template_parts::Touches;
 
 constexpr eng::Color kRose{0.87f, 0.05f, 0.50f, 1};
-constexpr eng::Color kMist{0.72f, 0.75f, 0.82f, 1};
 constexpr eng::Color kTile{0.17f, 0.18f, 0.24f, 0.96f};
 constexpr eng::Color kBadge{0.90f, 0.12f, 0.22f, 1};
-constexpr eng::Color kStrip{0.10f, 0.11f, 0.14f, 1};
 constexpr float kMenuSlideSeconds = 0.35f;
 constexpr float kTileWidth = 196;
 constexpr float kTileHeight = 104;
-
-// Family name first, as every screen shows it; what the player typed shows as typed.
-std::string playerName() {
-    const auto& user = ServerResCache::UserData();
-    if (!user) return {};
-    return eng::escapeRichText(user->lastName + user->firstName);
-}
+// Centres in the page's rectangle, from the top down.
+constexpr float kTickerY = 640 - kPageHeaderHeight - 30;
+constexpr float kBannerY = kTickerY - 170;
+constexpr float kMenuY = -82;
 
 // Binds a tap to an operation of the controller, resolved at the time of the tap.
 std::function<void()> onHome(MyPageMode* home, void (MyPageMode::*op)()) {
@@ -91,7 +87,7 @@ struct Tile {
 
 // The menu: a grid of the home buttons that slides in from the left.
 Object* buildMenu(Object& home, MyPageMode& controller) {
-    Object* menu = element(home, "menu", {720, 4 * kTileHeight + 3 * 16}, {MyPageMode::kMenuHiddenX, -56});
+    Object* menu = element(home, "menu", {720, 4 * kTileHeight + 3 * 16}, {MyPageMode::kMenuHiddenX, kMenuY});
     const Tile tiles[] = {
         {"btnGift", "禮物箱", &MyPageMode::openGiftBox},     {"btnMission", "任務", &MyPageMode::openMission},
         {"btnNews", "最新消息", &MyPageMode::openNews},       {"btnShop", "商店", &MyPageMode::GoShop},
@@ -134,18 +130,9 @@ void buildMyPageScene(eng::Engine& engine) {
     Object* home = filling(root, MyPageMode::kObjectName);
     auto* controller = home->addComponent<MyPageMode>();
 
-    Object* notice = element(*home, "notice", {720, 48}, {0, 640 - kPageHeaderHeight - 24});
-    template_parts::image(*notice, kStrip, Touches::PassThrough);
-    template_parts::text(*filling(*notice, "text"), "", 24, eng::Alignment::MiddleLeft, kMist);
-    controller->notice = notice;
-
-    Object* banner = element(*home, "banner", {660, 220}, {0, 640 - kPageHeaderHeight - 48 - 20 - 110});
-    template_parts::image(*banner, kTile, Touches::PassThrough);
-    const std::string name = playerName();
-    template_parts::text(*filling(*banner, "welcome"),
-                         name.empty() ? std::string("歡迎回來！") : "歡迎回來，" + name + "！", 36,
-                         eng::Alignment::MiddleCenter, kRose);
-    controller->banner_ = banner;
+    // The ticker under the header, the banners under it, then the menu and the start button.
+    controller->notice = placeNoticeBar(*home, {0, kTickerY});
+    controller->banner_ = placeBanner(*home, {0, kBannerY});
 
     controller->menu = buildMenu(*home, *controller);
 

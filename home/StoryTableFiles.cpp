@@ -17,7 +17,7 @@ eng::Result<nlohmann::json> openJson(std::string_view cipherText) {
     if (!read) return eng::Result<nlohmann::json>::failure(read.message);
     nlohmann::json json;
     if (eng::json::ReadResult parsed = eng::json::readTree(read.value, json, DataFile::kMaxDepth); !parsed)
-        return eng::Result<nlohmann::json>::failure(std::move(parsed.error));
+        return eng::Result<nlohmann::json>::failure(std::move(parsed.message));
     return eng::Result<nlohmann::json>::success(std::move(json));
 }
 

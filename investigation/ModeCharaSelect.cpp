@@ -24,8 +24,10 @@ void setLocalX(eng::Object& o, float x) {
     o.setLocalPosition({x, p.y, p.z});
 }
 
-void play(const eng::Handle<eng::FrameAnimation>& animation, const char* clip) {
-    if (eng::FrameAnimation* a = animation.get()) a->play(clip);
+// Whether the clip started; a missing one has logged itself.
+bool play(const eng::Handle<eng::FrameAnimation>& animation, const char* clip) {
+    eng::FrameAnimation* a = animation.get();
+    return a && a->play(clip);
 }
 
 void show(eng::Image* image, eng::SpritePtr sprite) {
@@ -122,10 +124,18 @@ eng::Routine ModeCharaSelect::opening() {
 
 void ModeCharaSelect::SetOPStep(int step) {
     opStep = step;
+    // The opening goes on from each clip's end event; a clip that cannot play
+    // goes on at once, so the choice still opens.
     switch (step) {
-        case 0: play(opAnime, kOpClip); break;
-        case 1: play(upAnime, kUpClip); break;
-        case 2: play(charaBtnAnime, ButtonClip(datas ? datas->items.size() : 0)); break;
+        case 0:
+            if (!play(opAnime, kOpClip)) SetOPStep(1);
+            break;
+        case 1:
+            if (!play(upAnime, kUpClip)) SetOPStep(2);
+            break;
+        case 2:
+            if (!play(charaBtnAnime, ButtonClip(datas ? datas->items.size() : 0))) SetOPStep(3);
+            break;
         case 3: {
             const GameInterpreter* in = interpreter.get();
             const GameEvent* stage = in ? in->gameEvent.get() : nullptr;
@@ -152,7 +162,8 @@ void ModeCharaSelect::SelectChara(int button) {
     show(heroImg.get(), picture(datas->ItemEntry(size_t(button), DataModeCharaSelect::kPicture)));
     show(heroName.get(), picture(datas->ItemEntry(size_t(button), DataModeCharaSelect::kNamePicture)));
     if (eng::Object* confirm = ConfirmBtn.get()) confirm->setActive(true);
-    play(downAnime, kDownClip);
+    // Only a flourish: without its clip the picture still changes.
+    (void)play(downAnime, kDownClip);
 }
 
 void ModeCharaSelect::ConfirmOK() {

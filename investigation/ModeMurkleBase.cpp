@@ -91,7 +91,8 @@ eng::Routine ModeMurkleBase::noteBanner(Held mode, std::string note) {
         banner->setLocalScale({1, 1, 1});
         banner->setActive(true);
         if (eng::Text* text = banner->getComponentInChildren<eng::Text>(true)) text->text = note;
-        if (auto* animation = banner->getComponent<eng::FrameAnimation>()) animation->play(animation->defaultClip);
+        // A banner without its clip has logged it and shows standing still; the wait below goes on.
+        if (auto* animation = banner->getComponent<eng::FrameAnimation>()) (void)animation->play(animation->defaultClip);
     } else {
         eng::log::error("the mode has no banner template; the note \"", note, "\" is not shown");
     }

@@ -313,7 +313,8 @@ eng::Routine ModeMurkleSearchRoom::ShowNote(std::string key, uint64_t run) {
             auto found = ADVDatabase::NoteText().find(key);
             text->text = found != ADVDatabase::NoteText().end() ? found->second : std::string();
         }
-        if (auto* anim = banner->getComponent<eng::FrameAnimation>()) anim->play(anim->defaultClip);
+        // A banner without its clip has logged it and shows standing still; the wait below goes on.
+        if (auto* anim = banner->getComponent<eng::FrameAnimation>()) (void)anim->play(anim->defaultClip);
     } else {
         eng::log::error("room search: no banner template");
     }

@@ -193,7 +193,8 @@ void ModeMurkleSearchRoom::SetupMoveArrow() {
         a->setActive(has);
         if (auto* anim = a->getComponent<eng::FrameAnimation>()) {
             anim->stop();
-            if (has) anim->play(anim->defaultClip);
+            // An arrow without its clip has logged it and still works, standing still.
+            if (has) (void)anim->play(anim->defaultClip);
         }
     }
 }

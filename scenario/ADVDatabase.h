@@ -70,7 +70,7 @@ public:
 
         static constexpr int kCount = 7;
         // The text at that position; absent outside 0 to 6.
-        static std::optional<std::string_view> At(int position);
+        [[nodiscard]] static std::optional<std::string_view> At(int position);
     };
 
 private:

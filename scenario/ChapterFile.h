@@ -22,11 +22,11 @@ public:
 
     // The file of the chapter. An id that names no chapter (0 or below) is
     // reported as a missing file.
-    static ChapterLoad Load(int chapterID);
+    [[nodiscard]] static ChapterLoad Load(int chapterID);
     // The chapter in an asset's text (still enciphered).
-    static ChapterLoad Open(std::string_view cipherText);
+    [[nodiscard]] static ChapterLoad Open(std::string_view cipherText);
     // The chapter in plain JSON text.
-    static ChapterLoad Decode(std::string_view jsonText);
+    [[nodiscard]] static ChapterLoad Decode(std::string_view jsonText);
     // The chapter in an opened data file.
-    static ChapterLoad FromRead(const DataFileRead& read);
+    [[nodiscard]] static ChapterLoad FromRead(const DataFileRead& read);
 };

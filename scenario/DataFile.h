@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/Result.h"
 #include "engine/util/JsonRead.h"
 
 // Why a data file of the package "eventlist" (a chapter, a mode's data, a
@@ -24,20 +25,7 @@ const char* DataFileErrorName(DataFileError error);
 // text for the log (never the file's text). The one result shape of the story
 // data files: the text of a file, a chapter, a mode's record.
 template <class T>
-struct [[nodiscard]] DataFileResult {
-    DataFileError error = DataFileError::None;
-    std::string message;
-    T value{};  // set on success
-
-    bool ok() const { return error == DataFileError::None; }
-    explicit operator bool() const { return ok(); }
-
-    static DataFileResult success(T v) { return {DataFileError::None, {}, std::move(v)}; }
-    static DataFileResult failure(DataFileError e, std::string why) {
-        assert(e != DataFileError::None && "a failure needs a kind");
-        return {e, std::move(why), T{}};
-    }
-};
+using DataFileResult = eng::KindedResult<T, DataFileError>;
 
 // The JSON text of an opened data file, read onto its record by ReadDataFile.
 using DataFileRead = DataFileResult<eng::json::PaddedText>;
@@ -66,11 +54,10 @@ DataFileResult<bool> ReadDataFile(const DataFileRead& read, T& out) {
     using Mapped = DataFileResult<bool>;
     if (!read.ok()) return Mapped::failure(read.error, read.message);
     eng::json::ReadResult r = eng::json::read(read.value, out, DataFile::kMaxDepth);
-    switch (r.status) {
-        case eng::json::ReadStatus::Record: return Mapped::success(true);
-        case eng::json::ReadStatus::Null: return Mapped::success(false);
-        case eng::json::ReadStatus::NotJson: return Mapped::failure(DataFileError::NotJson, std::move(r.error));
-        case eng::json::ReadStatus::NotARecord: break;
+    switch (r.error) {
+        case eng::json::ReadError::None: return Mapped::success(r.value == eng::json::Found::Record);
+        case eng::json::ReadError::NotJson: return Mapped::failure(DataFileError::NotJson, std::move(r.message));
+        case eng::json::ReadError::NotARecord: break;
     }
-    return Mapped::failure(DataFileError::NotARecord, std::move(r.error));
+    return Mapped::failure(DataFileError::NotARecord, std::move(r.message));
 }

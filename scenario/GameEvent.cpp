@@ -26,8 +26,9 @@ void restartVectorAnimation(eng::Object& o) {
     if (auto* player = o.getComponent<eng::VectorAnimationPlayer>()) player->play(player->animationName(), true);
 }
 
-// The clip a frame animation plays when it is shown: its default clip.
-bool playDefaultClip(eng::Object& o) {
+// The clip a frame animation plays when it is shown: its default clip. False
+// when there is none to play (logged).
+[[nodiscard]] bool playDefaultClip(eng::Object& o) {
     auto* anim = o.getComponent<eng::FrameAnimation>();
     if (!anim) return false;
     return anim->play(anim->defaultClip);
@@ -171,7 +172,8 @@ void GameEvent::StartNote(int index, const std::string& /*str*/) {
     }
     eng::Object* note = notes[size_t(index)].get();
     note->setActive(true);
-    playDefaultClip(*note);
+    // The banner's clip hides it at its end; one that cannot play would stay on the stage.
+    if (!playDefaultClip(*note)) note->setActive(false);
 }
 
 eng::SpritePtr GameEvent::LoadImg(const std::string& name) {

@@ -571,8 +571,9 @@ void GameInterpreter::SetIndicator(const eng::Handle<eng::Object>& indicator, bo
     if (!o) return;
     o->setActive(on);
     if (!on) return;
+    // An indicator without its clip has logged it and shows standing still.
     if (auto* animation = o->getComponent<eng::FrameAnimation>())
-        animation->play(animation->defaultClip);
+        (void)animation->play(animation->defaultClip);
 }
 
 namespace {

@@ -35,7 +35,8 @@ void PrefabADVChoice::BtnClick() {
 
 void PrefabADVChoice::play(const char* clip) {
     eng::FrameAnimation* a = anime.get();
-    if (a && a->clip(clip) && object().activeInHierarchy()) a->play(clip);
+    // The clip and the object's state are checked first, so it plays.
+    if (a && a->clip(clip) && object().activeInHierarchy()) (void)a->play(clip);
 }
 
 void PrefabADVChoice::remapReferences(const eng::CloneMap& map) {

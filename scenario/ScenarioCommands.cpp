@@ -396,7 +396,8 @@ void GameInterpreter::StartTalkAnime(const std::string& key) {
         eng::log::error("the message text has no animation for ", clip->second);
         return;
     }
-    animation->play(clip->second);
+    // A missing clip has logged itself; the text stays as it is.
+    (void)animation->play(clip->second);
 }
 
 void GameInterpreter::StartDeviceShake() {

@@ -49,12 +49,12 @@ struct ModeDataNames {
     // The name handed to the loader: the mode's name with every occurrence of
     // its extension removed (anywhere, not only at the end); the room
     // search's name unchanged. Absent when the mode is not available.
-    std::optional<std::string> LoaderName(Mode mode) const;
+    [[nodiscard]] std::optional<std::string> LoaderName(Mode mode) const;
     // The name as written in the chapter file.
     const std::optional<std::string>& Name(Mode mode) const;
     // The mode named by a "GameMode" command ("Select", "CharaSelect",
     // "TalkTime", "FindFriend", "Evidence", "SearchRoom"); absent for others.
-    static std::optional<Mode> ModeByName(std::string_view gameMode);
+    [[nodiscard]] static std::optional<Mode> ModeByName(std::string_view gameMode);
     // Every occurrence of `part` in `text` replaced by nothing.
     static std::string RemoveAll(std::string text, std::string_view part);
 
@@ -124,7 +124,7 @@ struct GameScenarioBlock {
 
     // The label continued at after a choice of `endNumber`; absent when the
     // list is absent or holds no entry at that index.
-    std::optional<std::string> LPselectLabelAt(int endNumber) const;
+    [[nodiscard]] std::optional<std::string> LPselectLabelAt(int endNumber) const;
     // A particle command's four texts; missing entries read as empty tags, so
     // a short list cannot be read past its end.
     static std::array<std::string, 4> ParticleTexts(const std::vector<std::string>& texts);

@@ -39,7 +39,8 @@ void TutorialHand::ShowCommon(int type, float x, float y, bool highlight) {
     }
     ShowHand(d->picture, x, y, d->pivot.x, d->pivot.y, highlight);
     eng::Image* hand = imgHand.get();
-    if (auto* anim = hand ? hand->object().getComponent<eng::FrameAnimation>() : nullptr) anim->play(d->animation);
+    // A missing clip has logged itself; the hand then points without moving.
+    if (auto* anim = hand ? hand->object().getComponent<eng::FrameAnimation>() : nullptr) (void)anim->play(d->animation);
 }
 
 void TutorialHand::ShowHand(const std::string& filename, float x, float y, float handOX, float handOY,

@@ -56,15 +56,14 @@ void TutorialManager::onDestroy() {
     if (existing() == this) engine().setManager<TutorialManager>(nullptr);
 }
 
-bool TutorialManager::ShowPicture(eng::Image& image, const std::string& name, eng::Color missing) {
+void TutorialManager::ShowPicture(eng::Image& image, const std::string& name, eng::Color missing) {
     image.sprite = FileManager::LoadADVSprite(name, kSeries);
     if (!image.sprite) {
         image.color = missing;
-        return false;
+        return;
     }
     image.color = eng::Color::white();
     image.setNativeSize();
-    return true;
 }
 
 void TutorialManager::showInFront() {

@@ -75,7 +75,7 @@ public:
     void ShowHelpCommon(const std::string& helpName, int btnPosYType, std::function<void()> callback, int x, int y,
                         int season, const std::optional<std::string>& bgName = std::nullopt);
     // The OK button's height for a type, as above.
-    static std::optional<int> HelpButtonY(int btnPosYType);
+    [[nodiscard]] static std::optional<int> HelpButtonY(int btnPosYType);
     // The help picture over its background (bgName, or the default mask),
     // with the OK button at (0, btnPosY) and the box popping in at (x, y).
     // `series` is not used.
@@ -105,7 +105,7 @@ public:
     // Sets the image to the scenario picture `name` of series 100 at its own
     // size, tinted white; a missing picture leaves no sprite and the colour
     // `missing` (log line by the asset access).
-    static bool ShowPicture(eng::Image& image, const std::string& name, eng::Color missing);
+    static void ShowPicture(eng::Image& image, const std::string& name, eng::Color missing);
 
     void remapReferences(const eng::CloneMap& map) override;
 

@@ -229,7 +229,8 @@ eng::Routine footer_Game_controller::menuBtn() {
     if (isOpen) {
         SaveActiveBtn();
         interActiveBtn(kMenu);
-        panel->play(kMenuUp);
+        // Without its clip the panel only skips its slide; the wait below ends at once.
+        (void)panel->play(kMenuUp);
         co_await eng::waitWhile(playing);
         int& step = TutorialStates::current().memo1;
         const GameEvent* ev = eventOf(interpreter);
@@ -238,7 +239,8 @@ eng::Routine footer_Game_controller::menuBtn() {
             step = 3;
         }
     } else {
-        panel->play(kMenuDown);
+        // Without its clip the panel only skips its slide; the wait below ends at once.
+        (void)panel->play(kMenuDown);
         co_await eng::waitWhile(playing);
         LoadActiveBtn();
     }
@@ -252,10 +254,12 @@ eng::Routine footer_Game_controller::optionBtn() {
     if (isOpen) {
         SaveActiveBtn();
         interActiveBtn(kOption);
-        panel->play(kOptionUp);
+        // Without its clip the panel only skips its slide; the wait below ends at once.
+        (void)panel->play(kOptionUp);
         co_await eng::nextFrame();
     } else {
-        panel->play(kOptionDown);
+        // Without its clip the panel only skips its slide; the wait below ends at once.
+        (void)panel->play(kOptionDown);
         co_await eng::waitWhile(playing);
         LoadActiveBtn();
     }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 // A source of bytes read in blocks; read() gives 0 at the end (or on failure,
 // which the source then reports through its own state).
 class ByteReader {
@@ -19,7 +21,7 @@ public:
 class ByteWriter {
 public:
     virtual ~ByteWriter() = default;
-    virtual bool write(std::span<const uint8_t> bytes) = 0;
+    [[nodiscard]] virtual bool write(std::span<const uint8_t> bytes) = 0;
 };
 
 // The cipher, compression and hash helpers: the AES text cipher that opens
@@ -41,17 +43,9 @@ public:
         TooLarge,   // the decompressed output passed kMaxDecompressedBytes
     };
 
+    // A failure's message never holds key material or the text.
     template <class T>
-    struct Result {
-        T value{};
-        Error error = Error::None;
-        std::string message;  // what went wrong; never holds key material or the text
-
-        bool ok() const { return error == Error::None; }
-        explicit operator bool() const { return ok(); }
-        static Result success(T v) { return Result{std::move(v), Error::None, {}}; }
-        static Result failure(Error e, std::string why) { return Result{T{}, e, std::move(why)}; }
-    };
+    using Result = eng::KindedResult<T, Error>;
     using TextResult = Result<std::string>;
     using BytesResult = Result<Bytes>;
 
@@ -80,7 +74,7 @@ public:
     // failure logs "A Cryptographic error occurred: " and the reason.
     static TextResult Decrypt(std::string_view cipherText, std::string_view key, std::string_view iv);
     // Decrypt for loaders: every failure reads as "this file cannot be opened".
-    static std::optional<std::string> TryDecrypt(std::string_view cipherText, std::string_view key,
+    [[nodiscard]] static std::optional<std::string> TryDecrypt(std::string_view cipherText, std::string_view key,
                                                  std::string_view iv);
 
     // Whether the session scramble gzips the bytes first (the transport does not).
@@ -145,5 +139,5 @@ public:
     static std::string ToBase64(std::string_view text);
     // Strict standard Base64; white space anywhere is skipped. Absent when the
     // text is not Base64.
-    static std::optional<Bytes> FromBase64(std::string_view text);
+    [[nodiscard]] static std::optional<Bytes> FromBase64(std::string_view text);
 };

@@ -41,7 +41,7 @@ enum class Need { Required, Optional };
 // A cache write decoded and waiting to run.
 using Write = std::function<void()>;
 
-struct Staged {
+struct [[nodiscard]] Staged {
     bool ok = true;
     std::optional<Write> write;  // nothing to write when empty
     std::string error;           // why the block is not valid; never holds its content
@@ -71,7 +71,7 @@ struct OperationSpec {
     bool logRefusal = true;
 };
 
-struct AnswerReading {
+struct [[nodiscard]] AnswerReading {
     enum class Outcome {
         Success,     // errorCode 0; writes hold every block
         Refusal,     // errorCode below 0; writes hold the refusal refresh, if any
@@ -86,7 +86,7 @@ struct AnswerReading {
 };
 
 // Reads an inner answer without touching the cache.
-AnswerReading ReadAnswer(const OperationSpec& spec, std::string_view innerText);
+[[nodiscard]] AnswerReading ReadAnswer(const OperationSpec& spec, std::string_view innerText);
 
 // ---------------------------------------------------------------------------
 // Blocks by kind and write mode. A slot is given as its cache accessor.

@@ -34,8 +34,8 @@ public:
 
     enum class Shown { Yes, Refused, NoHook };
     // Without a hook these log and give NoHook.
-    static Shown ShowConnectionFailure(const std::string& text, std::function<void()> onOk);
-    static Shown ShowMaintenance(const std::string& text);
+    [[nodiscard]] static Shown ShowConnectionFailure(const std::string& text, std::function<void()> onOk);
+    [[nodiscard]] static Shown ShowMaintenance(const std::string& text);
     static std::string PushToken();
 
 private:

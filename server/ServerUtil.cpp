@@ -399,7 +399,8 @@ eng::Routine ServerUtil::Call(std::string host, std::string functionName, std::s
             case ReplyReading::Kind::Maintenance:
                 output->IsFailed = true;
                 output->IsMaintenance = true;
-                ServerUiHooks::ShowMaintenance(reading.text);
+                // Without a dialog the hook logs it; the call ends as maintenance either way.
+                (void)ServerUiHooks::ShowMaintenance(reading.text);
                 co_return;
             case ReplyReading::Kind::NewSession:
                 output->Result = eng::json::writeAscii(eng::json::encode(reading.session));

@@ -79,7 +79,7 @@ public:
 
     // What one reply text says, read without any network, so it can be fed
     // arbitrary bytes.
-    struct ReplyReading {
+    struct [[nodiscard]] ReplyReading {
         enum class Kind {
             NoReply,        // empty, or no envelope at all: resend
             EnvelopeError,  // text holds the envelope's error
@@ -96,7 +96,7 @@ public:
         std::string why;  // for Unreadable: what failed, without any of the text
     };
     // sessionKey is the call's session key; "CreateSession" uses the pre-session key instead.
-    static ReplyReading ReadReply(std::string_view functionName, std::string_view replyText,
+    [[nodiscard]] static ReplyReading ReadReply(std::string_view functionName, std::string_view replyText,
                                   std::string_view sessionKey);
 
     // The call every operation makes: adds "UID" (once the user data is cached)
@@ -109,7 +109,7 @@ public:
                                  std::shared_ptr<ServerResponseObject> output);
 
     // The gateway's session; one older than EXPIRE_SEC by the device's clock is removed first.
-    static std::optional<Session> GetSession(const std::string& host);
+    [[nodiscard]] static std::optional<Session> GetSession(const std::string& host);
     static void SetSession(Session session);
     static void RemoveSession(const std::string& host);
     static void ClearSession();

@@ -28,8 +28,10 @@ eng::Routine readFile(std::filesystem::path path, std::shared_ptr<FileText> out)
 
 eng::Routine failToTitle() {
     if (loading_manager* loading = loading_manager::instance()) loading->DoneLoading();
+    // Refused only while the kept maintenance notice is up, whose OK goes to
+    // the title scene as this one's does.
     if (popUP_manager* dialogs = popUP_manager::GetInstance())
-        dialogs->show_small_popUp_super(kFailText, popUP_setting::buttonType::onlyOK, &backToTitle, false);
+        (void)dialogs->show_small_popUp_super(kFailText, popUP_setting::buttonType::onlyOK, &backToTitle, false);
     auto forever = [] { return true; };
     co_await eng::waitWhile(forever);
 }

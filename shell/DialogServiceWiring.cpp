@@ -23,7 +23,9 @@ bool showConnectionFailure(const std::string& text, std::function<void()> onOk) 
 void showMaintenance(const std::string& text, std::function<void()> toTitle) {
     popUP_manager* service = popUP_manager::GetInstance();
     if (!service) return;
-    service->show_small_popUp_super(
+    // Refused only while an earlier maintenance notice is still up, whose OK
+    // goes to the title scene just as this one's would.
+    (void)service->show_small_popUp_super(
         text, popUP_setting::buttonType::onlyOK,
         [toTitle = std::move(toTitle)](eng::Object*) {
             if (toTitle) toTitle();

@@ -12,7 +12,7 @@ namespace dialog_wiring {
 // The top-most small OK-only dialog with the text; its OK runs onOk. False
 // when a kept top-most dialog refuses it. A dialog of this kind that is
 // already open takes the new text and the new OK action.
-bool showConnectionFailure(const std::string& text, std::function<void()> onOk);
+[[nodiscard]] bool showConnectionFailure(const std::string& text, std::function<void()> onOk);
 // The kept top-most small OK-only dialog with the text; its OK runs toTitle.
 // Every later top-most dialog is refused until it is dismissed.
 void showMaintenance(const std::string& text, std::function<void()> toTitle);

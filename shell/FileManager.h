@@ -45,35 +45,35 @@ public:
 
     // Loaders by series: the package of the series, then of its hundred. An
     // empty series tries the package named by the prefix alone.
-    static eng::SpritePtr LoadADVSprite(const std::string& name, const std::string& series);
-    static eng::SpritePtr LoadStand(const std::string& name, const std::string& series);
-    static eng::SpritePtr LoadBGImage(const std::string& name, const std::string& series);
-    static eng::SpritePtr LoadLovepartSprite(const std::string& name, const std::string& series);
-    static eng::TexturePtr LoadADVSpriteTexture(const std::string& name, const std::string& series);
-    static eng::TextAssetPtr LoadLWFData(const std::string& name, const std::string& series);
-    static eng::TexturePtr LoadLWFTexture(const std::string& name, const std::string& series);
+    [[nodiscard]] static eng::SpritePtr LoadADVSprite(const std::string& name, const std::string& series);
+    [[nodiscard]] static eng::SpritePtr LoadStand(const std::string& name, const std::string& series);
+    [[nodiscard]] static eng::SpritePtr LoadBGImage(const std::string& name, const std::string& series);
+    [[nodiscard]] static eng::SpritePtr LoadLovepartSprite(const std::string& name, const std::string& series);
+    [[nodiscard]] static eng::TexturePtr LoadADVSpriteTexture(const std::string& name, const std::string& series);
+    [[nodiscard]] static eng::TextAssetPtr LoadLWFData(const std::string& name, const std::string& series);
+    [[nodiscard]] static eng::TexturePtr LoadLWFTexture(const std::string& name, const std::string& series);
     // Only the series' own voice package: voices have no fallback.
-    static eng::AudioClipPtr LoadVoice(const std::string& name, const std::string& series);
+    [[nodiscard]] static eng::AudioClipPtr LoadVoice(const std::string& name, const std::string& series);
 
     // Loaders without series.
-    static eng::SpritePtr LoadCardSprite(const std::string& name);
-    static eng::SpritePtr LoadAppealTime(const std::string& name);
-    static eng::SpritePtr LoadAcc2Image(const std::string& name);
-    static eng::SpritePtr LoadADVSpriteInLWFFile(const std::string& name);
+    [[nodiscard]] static eng::SpritePtr LoadCardSprite(const std::string& name);
+    [[nodiscard]] static eng::SpritePtr LoadAppealTime(const std::string& name);
+    [[nodiscard]] static eng::SpritePtr LoadAcc2Image(const std::string& name);
+    [[nodiscard]] static eng::SpritePtr LoadADVSpriteInLWFFile(const std::string& name);
     // A handle to the UI template of that name, to instantiate later.
-    static eng::TemplateAssetPtr LoadPrefab(const std::string& name);
-    static eng::SpriteAtlasPtr LoadSpriteAtlas(const std::string& assetName);
-    static eng::VideoClipPtr LoadBundleVideo(const std::string& name);
-    static eng::AudioClipPtr LoadBGM(const std::string& name);
-    static eng::AudioClipPtr LoadSE(const std::string& name);
-    static eng::TextAssetPtr LoadTextAsset(const std::string& name);
+    [[nodiscard]] static eng::TemplateAssetPtr LoadPrefab(const std::string& name);
+    [[nodiscard]] static eng::SpriteAtlasPtr LoadSpriteAtlas(const std::string& assetName);
+    [[nodiscard]] static eng::VideoClipPtr LoadBundleVideo(const std::string& name);
+    [[nodiscard]] static eng::AudioClipPtr LoadBGM(const std::string& name);
+    [[nodiscard]] static eng::AudioClipPtr LoadSE(const std::string& name);
+    [[nodiscard]] static eng::TextAssetPtr LoadTextAsset(const std::string& name);
     // id is "folder/name": the name in the package "texture_" + folder in lower case.
-    static eng::TexturePtr LoadTexture(const std::string& id);
+    [[nodiscard]] static eng::TexturePtr LoadTexture(const std::string& id);
     // "Audio/" + name of the built-in resources, a WAV or Ogg file.
-    static eng::AudioClipPtr LoadAudio_FromResources(const std::string& name);
+    [[nodiscard]] static eng::AudioClipPtr LoadAudio_FromResources(const std::string& name);
     // The built-in text resource name + ".txt", or nothing (logged) when it
     // is missing or unreadable.
-    static std::optional<std::string> LoadText_FromResources(const std::string& name);
+    [[nodiscard]] static std::optional<std::string> LoadText_FromResources(const std::string& name);
 
     // Desktop development builds: files under the built-in resources'
     // "PC_VERSON/LWFFiles" and "PC_VERSON/ADV" instead of packages, the first
@@ -88,7 +88,7 @@ public:
     // when the name does not end in "_" and digits.
     static std::string GetCardGroup(const std::string& name);
     // A sprite of the atlas, cached under the atlas's name + "_" + name.
-    static eng::SpritePtr LoadAtlasSprite(const eng::SpriteAtlasPtr& atlas, const std::string& name);
+    [[nodiscard]] static eng::SpritePtr LoadAtlasSprite(const eng::SpriteAtlasPtr& atlas, const std::string& name);
     // Drops every cached sprite whose key is `type` followed by at least one
     // more character (every sprite for an empty type).
     static void DisposeSprite(std::string_view type, bool needGC);
@@ -104,7 +104,7 @@ public:
     // Only the folder part (up to and including the last "/") removed.
     static std::string FolderCut(std::string_view name);
     // The series rounded down to its hundred; nothing when it is not a number.
-    static std::optional<std::string> Hundreds(std::string_view series);
+    [[nodiscard]] static std::optional<std::string> Hundreds(std::string_view series);
 
 private:
     template <class T>

@@ -25,7 +25,7 @@ std::vector<std::string> trustedHosts(const ResGetClientInfo* info);
 
 // The host of an https address in lower case (without user part and port);
 // nothing for any other scheme or an address without a host.
-std::optional<std::string> httpsHost(std::string_view url);
+[[nodiscard]] std::optional<std::string> httpsHost(std::string_view url);
 
 // Percent-encoding of everything but the unreserved characters.
 std::string escape(std::string_view value);

@@ -139,7 +139,8 @@ void buttonEffect::onEnable() {
             // enable covers that order, playing now the other.
             if (anim->defaultClip.empty()) anim->defaultClip = "heartBeat";
             anim->playOnEnable = true;
-            anim->play(anim->defaultClip);
+            // A refusal here (logged) is the first order, which playOnEnable covers.
+            (void)anim->play(anim->defaultClip);
             break;
         }
         case buttom_effect_type::floatUp_floating:

@@ -16,7 +16,8 @@ void header_timeDialog::timePOP() {
     eng::Object* shown = popUp && popUp->childCount() > 0 ? popUp->child(0) : nullptr;
     auto* animation = shown ? shown->getComponent<eng::FrameAnimation>() : nullptr;
     if (animation) {
-        animation->play(pop_type ? kHideClip : kShowClip);
+        // A missing clip has logged itself; the pop-up then stays as it is.
+        (void)animation->play(pop_type ? kHideClip : kShowClip);
     } else {
         eng::log::error("header: the time pop-up has no animation");
     }

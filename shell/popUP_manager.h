@@ -152,7 +152,7 @@ public:
     // request is dropped (false): its text is never shown, `ok` never runs.
     // keep = true makes this one block every later top-most request until it
     // is dismissed; only the server's maintenance notice passes it.
-    bool show_small_popUp_super(const std::string& content, buttonType btnType, Callback ok, bool keep);
+    [[nodiscard]] bool show_small_popUp_super(const std::string& content, buttonType btnType, Callback ok, bool keep);
     void show_name_small_popUp(const std::string& content, buttonType btnType, Callback name_yes_);
     void show_warnSucess_popUp(buttonType btnType);
     void show_warnSucess_popUp(const std::string& content, buttonType btnType);

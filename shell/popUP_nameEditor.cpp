@@ -186,7 +186,9 @@ void popUP_nameEditor::checkSetName(std::optional<std::string> err) {
             return;
         }
         endLoading();
-        popUP_manager::GetInstance()->show_small_popUp_super(
+        // Refused only while the kept maintenance notice is up, whose OK goes
+        // to the title scene as this one's does.
+        (void)popUP_manager::GetInstance()->show_small_popUp_super(
             kWrongStepText, Layout::onlyOK,
             [](eng::Object*) {
                 loading_manager::GetInstance()->startLoading(false, 0);

@@ -64,7 +64,7 @@ public:
     void done_Name();
 
     // The steps after done: the checks, the sending and the answer.
-    bool checkName();
+    [[nodiscard]] bool checkName();
     void setName();
     void checkSetName(std::optional<std::string> err);
     void Done_setName();

@@ -24,7 +24,7 @@ class AssetManifest;
 enum class AssetType { Texture, SpriteAtlas, Text, Audio, Video, Template, Manifest };
 
 const char* toString(AssetType type);
-std::optional<AssetType> assetTypeFromString(std::string_view word);
+[[nodiscard]] std::optional<AssetType> assetTypeFromString(std::string_view word);
 
 // The bytes of a text asset: encrypted chapter, mode and memo files, or any
 // other data a loader reads itself (vector-animation files are binary).
@@ -112,11 +112,11 @@ inline constexpr size_t kMaxEntryPathBytes = 1024;
 // Why `name` cannot name a package or an asset (empty when it can): it must be
 // non-empty valid UTF-8 of at most kMaxNameBytes bytes, without "/", "\",
 // control characters, and be neither "." nor "..".
-std::string whyBadName(std::string_view name);
+[[nodiscard]] std::string whyBadName(std::string_view name);
 // Why `path` cannot be an entry of a package file (empty when it can): a
 // relative path of "/"-separated non-empty segments, none of them "." or "..",
 // valid UTF-8 without backslashes or control characters.
-std::string whyBadEntryPath(std::string_view path);
+[[nodiscard]] std::string whyBadEntryPath(std::string_view path);
 bool isValidUtf8(std::string_view text);
 
 }  // namespace asset_names

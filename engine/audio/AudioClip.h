@@ -21,7 +21,7 @@ struct AudioClip {
 
 // Reads a WAV (PCM or float samples) or Ogg Vorbis file. nullptr, with a log
 // line naming the clip, when the bytes are neither or are damaged.
-std::shared_ptr<AudioClip> loadClip(std::string name, std::vector<uint8_t> bytes);
+[[nodiscard]] std::shared_ptr<AudioClip> loadClip(std::string name, std::vector<uint8_t> bytes);
 
 // A clip of silence of the given length (negative or non-finite lengths count as zero).
 std::shared_ptr<AudioClip> makeSilentClip(std::string name, double seconds);

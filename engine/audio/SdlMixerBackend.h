@@ -19,7 +19,7 @@ class SdlMixerBackend final : public AudioBackend {
 public:
     // A backend on the default device, or nullptr with the reason when there is
     // no usable device (the caller keeps the recording backend then).
-    static std::unique_ptr<SdlMixerBackend> open(std::string& reason);
+    [[nodiscard]] static std::unique_ptr<SdlMixerBackend> open(std::string& reason);
     ~SdlMixerBackend() override;
 
     void play(int id, AudioChannel channel, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override;

@@ -23,7 +23,7 @@ struct LocalTime {
     std::string format() const;
     // Reads "yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss" or an ISO "yyyy-MM-ddTHH:mm:ss[.fff]"
     // (a trailing zone designator is ignored: the text is taken as local time).
-    static std::optional<LocalTime> parse(std::string_view text);
+    [[nodiscard]] static std::optional<LocalTime> parse(std::string_view text);
     // 100-nanosecond ticks since 0001-01-01 00:00 local.
     int64_t ticks() const;
     double secondsSince(LocalTime earlier) const { return double(ms - earlier.ms) / 1000.0; }

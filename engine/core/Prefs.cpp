@@ -81,7 +81,8 @@ Prefs::Prefs(Engine& engine) {
 }
 
 Prefs::~Prefs() {
-    if (m_unsaved) write();
+    // A failed write has logged itself; there is nothing later to try again.
+    if (m_unsaved) (void)write();
 }
 
 void Prefs::load() {
@@ -231,7 +232,8 @@ bool Prefs::save() {
 void Prefs::endFrame() {
     if (!m_changedThisFrame) return;
     m_changedThisFrame = false;
-    if (m_unsaved) write();
+    // A failed write has logged itself and keeps the values; the next change tries again.
+    if (m_unsaved) (void)write();
 }
 
 bool Prefs::write() {

@@ -44,7 +44,7 @@ public:
 
     // Writes the values now when any are unsaved. False when the write failed
     // (the values stay in memory and the next change or save() tries again).
-    bool save();
+    [[nodiscard]] bool save();
 
     // Where the values live; empty when the engine has no data folder, in
     // which case nothing is ever written.
@@ -58,7 +58,7 @@ private:
     void load();
     void setValue(const std::string& key, Value value);
     void markChanged();
-    bool write();
+    [[nodiscard]] bool write();
 
     std::filesystem::path m_path;
     std::map<std::string, Value> m_values;

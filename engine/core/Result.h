@@ -8,8 +8,9 @@
 namespace eng {
 
 // The outcome of work on outside input (files, packages, JSON, the window
-// system): a value, or the text of why there is none. The engine's one result
-// shape; a caller that drops one gets a compiler warning.
+// system): a value, or the text of why there is none. With KindedResult
+// below, where callers tell failures apart, the project's result shapes; a
+// caller that drops one gets a compiler warning.
 template <class T = void>
 class [[nodiscard]] Result {
 public:
@@ -75,5 +76,30 @@ private:
 };
 
 using Status = Result<void>;
+
+// The outcome where callers tell failures apart: a value, or the kind of
+// failure (an enum whose None is success) and a text for the log.
+template <class T, class Kind>
+struct [[nodiscard]] KindedResult {
+    T value{};  // set on success
+    Kind error = Kind::None;
+    std::string message;
+
+    bool ok() const { return error == Kind::None; }
+    explicit operator bool() const { return ok(); }
+
+    static KindedResult success(T v) {
+        KindedResult r;
+        r.value = std::move(v);
+        return r;
+    }
+    static KindedResult failure(Kind kind, std::string why) {
+        assert(kind != Kind::None && "a failure needs a kind");
+        KindedResult r;
+        r.error = kind;
+        r.message = std::move(why);
+        return r;
+    }
+};
 
 }  // namespace eng

@@ -22,7 +22,7 @@ public:
     void requestWritePermission(PermissionCallback callback) override;
     bool canOpenAppSettings() const override { return true; }
     void openAppSettings() override { m_script.record("openAppSettings"); }
-    bool saveImage(const std::vector<uint8_t>& pngBytes, const std::string& album, const std::string& fileName) override;
+    [[nodiscard]] bool saveImage(const std::vector<uint8_t>& pngBytes, const std::string& album, const std::string& fileName) override;
     void beginFrame() override { m_script.runDue(); }
 
     ReplyScript& script() { return m_script; }

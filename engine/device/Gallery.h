@@ -32,7 +32,7 @@ public:
     virtual void openAppSettings() = 0;
     // Stores the bytes as fileName in the album. False when the names are not
     // acceptable, the permission is missing or the write failed.
-    virtual bool saveImage(const std::vector<uint8_t>& pngBytes, const std::string& album, const std::string& fileName) = 0;
+    [[nodiscard]] virtual bool saveImage(const std::vector<uint8_t>& pngBytes, const std::string& album, const std::string& fileName) = 0;
 
     // Album and file names end up in paths: a name is acceptable when it is not
     // empty, not "." or longer than kMaxNameLength, and holds no path separator,

@@ -44,8 +44,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    std::shared_ptr<HttpRequest> post(std::string url, std::string body, HttpOptions options = {});
-    std::shared_ptr<HttpRequest> get(std::string url, HttpOptions options = {});
+    [[nodiscard]] std::shared_ptr<HttpRequest> post(std::string url, std::string body, HttpOptions options = {});
+    [[nodiscard]] std::shared_ptr<HttpRequest> get(std::string url, HttpOptions options = {});
     // The "file://" address of a local file, every byte of the path other than
     // letters, digits, "-", ".", "_", "~" and "/" percent-escaped.
     static std::string fileUrl(const std::filesystem::path& path);
@@ -67,7 +67,7 @@ public:
 
 private:
     struct Transfer;
-    std::shared_ptr<HttpRequest> start(std::string url, std::string* body, HttpOptions options);
+    [[nodiscard]] std::shared_ptr<HttpRequest> start(std::string url, std::string* body, HttpOptions options);
     void finishTransfer(Transfer& t, int curlCode);
     void removeStopped();
 

@@ -37,7 +37,7 @@ public:
     static std::vector<std::filesystem::path> defaultSearchDirs();
     // The preferred files when they exist; otherwise the first CJK font found
     // under the search folders. Empty when there is none.
-    static std::optional<FontFiles> find(const FontFiles& preferred, const std::vector<std::filesystem::path>& searchDirs);
+    [[nodiscard]] static std::optional<FontFiles> find(const FontFiles& preferred, const std::vector<std::filesystem::path>& searchDirs);
     // Opens the faces; nullptr with a log line when the regular face cannot be read.
     static std::shared_ptr<FontLibrary> open(const FontFiles& files);
 

@@ -83,7 +83,7 @@ public:
     void pumpEvents();
     // The picture of the frame: the last one drawn when headless, a fresh one
     // drawn for it from a window. Rows from the top, RGBA.
-    std::optional<Texture> readFrame();
+    [[nodiscard]] std::optional<Texture> readFrame();
 
     void afterLateUpdate() override;
     void endFrame() override;

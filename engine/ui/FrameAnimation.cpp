@@ -95,10 +95,11 @@ float FrameAnimation::normalizedTime() const {
 void FrameAnimation::onEnable() {
     m_playing = false;
     if (!playOnEnable) return;
+    // A clip that cannot play has logged why; the object keeps its pose.
     if (!defaultClip.empty())
-        play(defaultClip);
+        (void)play(defaultClip);
     else if (!m_clips.empty())
-        play(m_clips.front()->name);
+        (void)play(m_clips.front()->name);
 }
 
 void FrameAnimation::onDisable() { stop(); }

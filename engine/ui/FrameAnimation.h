@@ -31,7 +31,7 @@ public:
     // Starts the clip from its beginning, showing its first pose at once;
     // false (and a log line) when there is no such clip or the object is not
     // active.
-    bool play(std::string_view name);
+    [[nodiscard]] bool play(std::string_view name);
     void stop();
 
     bool isPlaying() const { return m_playing; }

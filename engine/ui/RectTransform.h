@@ -55,7 +55,7 @@ public:
     Rect worldBounds() const;
     bool containsScreenPoint(Vec2 p) const;
     // The point in the element's own space; empty when the element is scaled to nothing.
-    std::optional<Vec2> screenToLocal(Vec2 p) const;
+    [[nodiscard]] std::optional<Vec2> screenToLocal(Vec2 p) const;
 
     // Fills the parent: anchors at its corners, no offsets.
     void stretchToFill();

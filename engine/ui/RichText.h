@@ -31,6 +31,6 @@ std::string escapeRichText(std::string_view text);
 // The text without its markup.
 std::string stripRichText(std::string_view text);
 // "#RRGGBB", "#RRGGBBAA" or a colour name such as "red"; empty when unreadable.
-std::optional<Color> parseColor(std::string_view value);
+[[nodiscard]] std::optional<Color> parseColor(std::string_view value);
 
 }  // namespace eng

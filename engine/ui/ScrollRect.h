@@ -69,7 +69,7 @@ private:
         Vec2 min, max;
     };
     RectTransform* viewRect() const;
-    std::optional<Vec2> toView(Vec2 screen) const;
+    [[nodiscard]] std::optional<Vec2> toView(Vec2 screen) const;
     Bounds viewBounds() const;
     Bounds contentBounds() const;
     float normalizedAlong(int axis) const;

@@ -10,14 +10,14 @@
 namespace eng::files {
 
 // The whole file; nullopt with the reason when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path, std::string& reason);
+[[nodiscard]] std::optional<std::string> readFile(const std::filesystem::path& path, std::string& reason);
 
 // Writes the bytes to a temporary file beside path (path + tempSuffix), flushes
 // it to the disk and renames it over path, so a reader sees the old file or the
 // new one, whole. On failure the temporary file is removed and reason says why.
-bool replaceFileAtomically(const std::filesystem::path& path, std::span<const char> bytes, std::string& reason,
+[[nodiscard]] bool replaceFileAtomically(const std::filesystem::path& path, std::span<const char> bytes, std::string& reason,
                            std::string_view tempSuffix = ".tmp");
-inline bool replaceFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string& reason,
+[[nodiscard]] inline bool replaceFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string& reason,
                                   std::string_view tempSuffix = ".tmp") {
     return replaceFileAtomically(path, std::span<const char>(bytes.data(), bytes.size()), reason, tempSuffix);
 }

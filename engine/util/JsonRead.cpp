@@ -51,6 +51,16 @@ bool check(simdjson::error_code e, std::string_view expected, ReadContext& ctx) 
     return false;
 }
 
+// The field or element the loop gave, used where it lies: moving it out
+// would read back at once the words just written, which stalls the load.
+template <class T>
+inline __attribute__((always_inline)) T* held(simdjson::simdjson_result<T>& item, std::string_view expected,
+                                              ReadContext& ctx) {
+    if (!check(item.error(), expected, ctx)) return nullptr;
+    T&& inPlace = std::move(item).value_unsafe();
+    return &inPlace;
+}
+
 // After a value was found to be of another kind than asked: a null stands
 // for "no value"; anything else is the wrong kind.
 template <class Source>
@@ -162,16 +172,16 @@ void readAnyObject(od::object& o, nlohmann::json* out, ReadContext& ctx) {
     if (!enter(ctx)) return;
     if (out) *out = nlohmann::json::object();
     for (auto item : o) {
-        od::field f;
+        od::field* f = held(item, "expected field", ctx);
         std::string_view key;
-        if (!check(std::move(item).get(f), "expected field", ctx) || !fieldKey(f, key, ctx)) return;
+        if (!f || !fieldKey(*f, key, ctx)) return;
         if (out) {
             // A repeated key: the last value wins, as nlohmann's own parser does.
             nlohmann::json& slot = (*out)[std::string(key)];
             slot = nullptr;
-            readAny(f.value(), &slot, ctx);
+            readAny(f->value(), &slot, ctx);
         } else {
-            readAny(f.value(), nullptr, ctx);
+            readAny(f->value(), nullptr, ctx);
         }
         if (ctx.failed()) return;
     }
@@ -182,13 +192,13 @@ void readAnyArray(od::array& a, nlohmann::json* out, ReadContext& ctx) {
     if (!enter(ctx)) return;
     if (out) *out = nlohmann::json::array();
     for (auto item : a) {
-        od::value e;
-        if (!check(std::move(item).get(e), "expected value", ctx)) return;
+        od::value* e = held(item, "expected value", ctx);
+        if (!e) return;
         if (out) {
             out->push_back(nullptr);
-            readAny(e, &out->back(), ctx);
+            readAny(*e, &out->back(), ctx);
         } else {
-            readAny(e, nullptr, ctx);
+            readAny(*e, nullptr, ctx);
         }
         if (ctx.failed()) return;
     }
@@ -344,9 +354,10 @@ void readRecordFields(od::object& o, void* record, const RecordShape& shape, Rea
     std::atomic<int16_t>* const guesses = shape.guesses();
     int previous = -1;
     for (auto item : o) {
-        od::field f;
+        od::field* const heldField = held(item, "expected field", ctx);
+        if (!heldField) return;
+        od::field& f = *heldField;
         std::string_view key;
-        if (!check(std::move(item).get(f), "expected field", ctx)) return;
         // The guessed key is checked against the text directly; only a wrong
         // guess costs finding where the key ends.
         std::atomic<int16_t>& guess = guesses[previous + 1];
@@ -417,8 +428,8 @@ simdjson::padded_string_view paddedBody(const PaddedText& text) {
 }
 
 ReadResult notJson(const ReadContext& ctx) {
-    if (ctx.depth > ctx.maxDepth) return {ReadStatus::NotJson, "JSON nested deeper than " + std::to_string(ctx.maxDepth)};
-    return {ReadStatus::NotJson, "not valid JSON"};
+    if (ctx.depth > ctx.maxDepth) return ReadResult::failure(ReadError::NotJson, "JSON nested deeper than " + std::to_string(ctx.maxDepth));
+    return ReadResult::failure(ReadError::NotJson, "not valid JSON");
 }
 
 }  // namespace
@@ -458,9 +469,9 @@ Got readArray(ReadCursor& c, void* target, BeginFn begin, Count counted, Element
     if (counted == Count::Yes && !check(a.count_elements().get(n), "expected array", ctx)) return Got::Failed;
     begin(target, n);
     for (auto item : a) {
-        od::value v;
-        if (!check(std::move(item).get(v), "expected value", ctx)) return Got::Failed;
-        ReadCursor ec(v);
+        od::value* v = held(item, "expected value", ctx);
+        if (!v) return Got::Failed;
+        ReadCursor ec(*v);
         element(target, ec, ctx);
         if (ctx.failed()) return Got::Failed;
     }
@@ -486,10 +497,10 @@ Got readObject(ReadCursor& c, void* target, BeginFn begin, FieldFn field, ReadCo
     if (started != Got::Value) return started;
     begin(target, 0);
     for (auto item : o) {
-        od::field f;
+        od::field* f = held(item, "expected field", ctx);
         std::string_view key;
-        if (!check(std::move(item).get(f), "expected field", ctx) || !fieldKey(f, key, ctx)) return Got::Failed;
-        ReadCursor value(f.value());
+        if (!f || !fieldKey(*f, key, ctx)) return Got::Failed;
+        ReadCursor value(f->value());
         field(target, key, value, ctx);
         if (ctx.failed()) return Got::Failed;
     }
@@ -520,13 +531,13 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
     od::json_type type;
     simdjson::error_code e = parser.iterate(padded).get(doc);
     if (e == simdjson::SUCCESS) e = doc.type().get(type);
-    if (e != simdjson::SUCCESS) return {ReadStatus::NotJson, "not valid JSON"};
+    if (e != simdjson::SUCCESS) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
 
     if (type == od::json_type::null) {
         bool isNull = false;
         if (doc.is_null().get(isNull) != simdjson::SUCCESS || !isNull || !atEnd(doc))
-            return {ReadStatus::NotJson, "not valid JSON"};
-        return {ReadStatus::Null, {}};
+            return ReadResult::failure(ReadError::NotJson, "not valid JSON");
+        return ReadResult::success(Found::Null);
     }
     if (type != od::json_type::object) {
         ctx.fail("expected object");
@@ -534,9 +545,9 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
         od::object root;
         if (check(doc.get_object().get(root), "expected object", ctx) && enter(ctx))
             readRecordFields(root, record, shape, ctx);
-        if (!ctx.failed() && !atEnd(doc)) return {ReadStatus::NotJson, "not valid JSON"};
+        if (!ctx.failed() && !atEnd(doc)) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
     }
-    if (!ctx.failed()) return {ReadStatus::Record, {}};
+    if (!ctx.failed()) return ReadResult::success(Found::Record);
     // The first fault found may come before broken text further on; broken
     // text is reported as such, whatever came before it.
     if (ctx.syntax) return notJson(ctx);
@@ -544,7 +555,7 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
     ReadContext whole;
     whole.maxDepth = maxDepth;
     if (!isJson(parser, padded, whole)) return notJson(whole);
-    return {ReadStatus::NotARecord, std::move(message)};
+    return ReadResult::failure(ReadError::NotARecord, std::move(message));
 }
 
 ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth) {
@@ -554,7 +565,7 @@ ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth) {
     nlohmann::json tree;
     if (!isJson(parser, paddedBody(text), ctx, &tree)) return notJson(ctx);
     out = std::move(tree);
-    return {ReadStatus::Record, {}};
+    return ReadResult::success(Found::Record);
 }
 
 KeyIndex::KeyIndex(const std::vector<std::string_view>& keys) : m_keys(keys) {

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/util/Json.h"
 
 namespace eng::json {
@@ -60,21 +61,22 @@ private:
     std::string m_text;
 };
 
-// What a read found.
-enum class ReadStatus {
-    Record,      // the record was read
-    Null,        // the document is JSON null: no record, the target untouched
+// What a read that kept to the rules found.
+enum class Found : uint8_t {
+    Record,  // the record (or list) was read
+    Null,    // the document is JSON null: nothing read, the target untouched
+};
+
+// Why a read failed.
+enum class ReadError : uint8_t {
+    None,
     NotJson,     // not JSON, or nested deeper than the limit
-    NotARecord,  // JSON, but not an object or a value of the wrong type
+    NotARecord,  // JSON, but not the record (or list) or a value of the wrong type
 };
 
-struct [[nodiscard]] ReadResult {
-    ReadStatus status = ReadStatus::Record;
-    std::string error;  // "items[2].count: expected integer"; never quotes the text
-
-    bool ok() const { return status == ReadStatus::Record; }
-    explicit operator bool() const { return ok(); }
-};
+// The message of a failure reads "items[2].count: expected integer" and never
+// quotes the text.
+using ReadResult = KindedResult<Found, ReadError>;
 
 // Deeper nesting than any file of the game needs is refused as not JSON,
 // since copying or comparing what was read would recurse that deep.
@@ -429,20 +431,20 @@ Got readValue(ReadCursor& c, T& out, ReadContext& ctx) {
 }  // namespace detail
 
 // Reads a record from a JSON document; see the top of this file for the rules.
-// On any status but Record, `out` is left as it was.
+// Unless the record was read, `out` is left as it was.
 template <Record T>
 ReadResult read(const PaddedText& text, T& out, int maxDepth = kDefaultMaxDepth) {
     T work = out;
     const detail::RecordShape& shape = detail::ShapeOf<T>::get();
     shape.resetOptionals(&work);
     ReadResult result = detail::readDocument(text, &work, shape, maxDepth);
-    if (result.ok()) out = std::move(work);
+    if (result.ok() && result.value == Found::Record) out = std::move(work);
     return result;
 }
 
 // Reads a document of any shape whole, as nlohmann's parser would give it,
-// for files whose keys are data rather than a record's: Record, or NotJson
-// with `out` left as it was.
+// for files whose keys are data rather than a record's: Found::Record (a
+// document that is null is a null tree), or NotJson with `out` left as it was.
 inline ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth = kDefaultMaxDepth) {
     return detail::readTree(text, out, maxDepth);
 }

@@ -69,7 +69,7 @@ public:
     // an empty animation: playing it shows nothing and completes at the next
     // update, so a caller waiting for the end goes on. A missing texture is
     // logged and left out.
-    bool load(const std::string& name);
+    [[nodiscard]] bool load(const std::string& name);
     bool loaded() const { return m_loaded; }
     const std::string& animationName() const { return m_name; }
     double duration() const { return m_duration; }

@@ -63,7 +63,7 @@ public:
 
     // The decoder with the first picture ready as the next one, or nullptr and
     // the reason (unreadable, not an MP4 film, no picture track, no decodable picture).
-    static std::unique_ptr<FilmDecoder> open(const FilmSource& source, std::string& error);
+    [[nodiscard]] static std::unique_ptr<FilmDecoder> open(const FilmSource& source, std::string& error);
     ~FilmDecoder();
     FilmDecoder(const FilmDecoder&) = delete;
     FilmDecoder& operator=(const FilmDecoder&) = delete;
@@ -77,7 +77,7 @@ public:
     double nextTime() const { return m_nextTime; }
     // The next picture becomes the current one and the one after it is
     // decoded. False (with error()) when the film breaks off.
-    bool advance();
+    [[nodiscard]] bool advance();
     double currentTime() const { return m_currentTime; }
     bool hasCurrent() const { return m_hasCurrent; }
     const std::string& error() const { return m_error; }
@@ -88,11 +88,11 @@ public:
 
     // The whole sound track of the source; nothing (with the reason) when it
     // has none or it cannot be decoded.
-    static std::optional<FilmSound> decodeSound(const FilmSource& source, std::string& error);
+    [[nodiscard]] static std::optional<FilmSound> decodeSound(const FilmSource& source, std::string& error);
 
 private:
     FilmDecoder() = default;
-    bool decodeNext();
+    [[nodiscard]] bool decodeNext();
 
     std::unique_ptr<MemoryInput> m_input;
     AVFormatContext* m_format = nullptr;

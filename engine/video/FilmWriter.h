@@ -34,24 +34,24 @@ public:
         std::string title;   // kept in the film's metadata when not empty
     };
 
-    static std::unique_ptr<FilmWriter> open(const Spec& spec, std::string& error);
+    [[nodiscard]] static std::unique_ptr<FilmWriter> open(const Spec& spec, std::string& error);
     ~FilmWriter();
     FilmWriter(const FilmWriter&) = delete;
     FilmWriter& operator=(const FilmWriter&) = delete;
 
     // The next picture, RGBA at the film's size.
-    bool addPicture(const Texture& picture, std::string& error);
+    [[nodiscard]] bool addPicture(const Texture& picture, std::string& error);
     // More mono samples of the sound track.
-    bool addSound(std::span<const int16_t> samples, std::string& error);
+    [[nodiscard]] bool addSound(std::span<const int16_t> samples, std::string& error);
     // Ends the film and gives its bytes.
-    std::optional<std::vector<uint8_t>> finish(std::string& error);
+    [[nodiscard]] std::optional<std::vector<uint8_t>> finish(std::string& error);
 
     const std::string& videoCodecName() const { return m_videoCodecName; }
 
 private:
     FilmWriter() = default;
-    bool encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame, std::string& error);
-    bool encodeSoundFrame(int samples, std::string& error);
+    [[nodiscard]] bool encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame, std::string& error);
+    [[nodiscard]] bool encodeSoundFrame(int samples, std::string& error);
 
     std::unique_ptr<MemoryOutput> m_output;
     AVFormatContext* m_format = nullptr;

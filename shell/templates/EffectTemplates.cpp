@@ -1,5 +1,8 @@
 #include "shell/templates/EffectTemplates.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
@@ -53,7 +56,39 @@ Object* buildTap(Object& parent) {
     return tap;
 }
 
-Object* buildTrail(Object& parent) { return effect(parent, "TrailEffect", kTrailSize, kTrailColor); }
+// A trail's mark: drawn while the finger moves it, fading out once it rests,
+// so a trail left where the finger lifted shows nothing.
+class TrailMark final : public eng::Component {
+public:
+    ENG_COMPONENT(TrailMark)
+    static constexpr float kFadeSeconds = 0.3f;
+
+protected:
+    void onEnable() override { m_resting = 0; }
+    void update() override {
+        auto* rt = getComponent<eng::RectTransform>();
+        auto* img = getComponent<eng::Image>();
+        if (!rt || !img) return;
+        const eng::Vec2 at = rt->anchoredPosition();
+        if (at.x != m_last.x || at.y != m_last.y) {
+            m_last = at;
+            m_resting = 0;
+        } else {
+            m_resting += float(engine().time().deltaTime);
+        }
+        img->color.a = kTrailColor.a * std::max(0.f, 1 - m_resting / kFadeSeconds);
+    }
+
+private:
+    eng::Vec2 m_last{};
+    float m_resting = 0;
+};
+
+Object* buildTrail(Object& parent) {
+    Object* trail = effect(parent, "TrailEffect", kTrailSize, kTrailColor);
+    trail->addComponent<TrailMark>();
+    return trail;
+}
 
 }  // namespace
 

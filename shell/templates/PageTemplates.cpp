@@ -169,6 +169,9 @@ Object* timePopUp(Object& header, header_controller& controller, const eng::Spri
 Object* buildPageHeader(Object& parent) {
     shapes::Bar bar = shapes::makeHeaderBar(parent, "", kPageHeaderHeight);
     Object& header = *bar.root;
+    // Built inactive: the controller takes its pictures and checks its value
+    // plates when it is enabled, which must come after its parts are there.
+    header.setActive(false);
     auto* controller = header.addComponent<header_controller>();
     controller->bg = bar.background;
     controller->gaugeOnColor = kGaugeOn;
@@ -254,6 +257,7 @@ Object* buildPageHeader(Object& parent) {
     controller->nowStory = titleText;
 
     controller->timePOPUP_obj = timePopUp(header, *controller, disc);
+    header.setActive(true);
     return &header;
 }
 

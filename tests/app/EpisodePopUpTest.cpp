@@ -115,7 +115,7 @@ TEST(EpisodePopUp, ListsWhatIsDoneAndWhatIsBeingPlayedAndTheLastPartCannotBeChos
          true,
          "本篇"},
     };
-    HomeStage s(true, true);
+    HomeStage s(true, false, true);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         progress(s, 1, k.currentChapter, k.done);
@@ -172,7 +172,7 @@ TEST(EpisodePopUp, TheServersAnswerToAStartLeadsOnOrBackHome) {
         {"the ticket window first", nextStep("GoRequestPayTicket"), ticketQuestion, true},
         {"the story map of another series", nextStep("GoStoryMap", 200), homeAgain, false},
     };
-    HomeStage s(true, true);
+    HomeStage s(true, false, true);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         progress(s, 1, 0, {});
@@ -189,7 +189,7 @@ TEST(EpisodePopUp, TheServersAnswerToAStartLeadsOnOrBackHome) {
 }
 
 TEST(EpisodePopUp, ADoneChapterIsReplayedAndTheOneBeingPlayedContinued) {
-    HomeStage s(true, true);
+    HomeStage s(true, false, true);
     for (const auto& [chapter, operation] : {std::pair{kFirst, "StoryReplay"}, std::pair{kSecond, "StoryStartNext"}}) {
         SCOPED_TRACE(operation);
         progress(s, 1, kSecond, {kFirst});

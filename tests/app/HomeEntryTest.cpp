@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "boot/AdManager.h"
+#include "boot/banner.h"
+#include "boot/notice_bar.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -20,6 +23,7 @@
 #include "shell/header_controller.h"
 #include "shell/popUP_manager.h"
 #include "tests/app/HomeStage.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Screenshot.h"
 #include "tools/standin/Operation.h"
 #include "engine/render/Renderer.h"
@@ -122,14 +126,47 @@ TEST(HomeEntry, TheQuizButtonTakesTouchesOnlyWithCharmPoints) {
     }
 }
 
-TEST(HomeEntry, TheHomePageShowsItsMenuOnceThePopUpsAreAnswered) {
-    HomeStage s;
+// The sample's banners and ticker lines, as the stand-in's catalogue lists them.
+TEST(HomeEntry, TheHomePageShowsTheServersBannersAndTickerAndLoadsTheRewardedAds) {
+    testing_support::LogCapture log;
+    HomeStage s(true, true);
     eng::Renderer& renderer = testing_support::openHeadless(*s.c.engine);
     s.edit([](standin::Player& p) { p.userData["commonTicket"] = 3; });
     ASSERT_THAT(s.reloadAndEnter(), testing::Contains("menu"));
     for (int i = 0; i < 40; ++i) s.c.frame();
-    EXPECT_EQ(MyPageMode::instance()->menu->localPosition().x, 0) << "slid in";
+    MyPageMode* home = MyPageMode::instance();
+    EXPECT_EQ(home->menu->localPosition().x, 0) << "slid in";
     testing_support::readScreenshot(renderer, "home_menu_open");
+
+    auto bannerIDs = [&] {
+        std::vector<int> ids;
+        for (const auto& item : home->banner_->contents)
+            if (item.get()) ids.push_back(item->getComponent<banner_item>()->bannerID);
+        return ids;
+    };
+    auto tickerLines = [&] {
+        std::vector<std::string> lines;
+        eng::Object* holder = home->notice->root.get();
+        for (size_t i = 0; holder && i < holder->childCount(); ++i)
+            lines.push_back(holder->child(i)->getComponent<eng::Text>()->text);
+        return lines;
+    };
+    const std::vector<std::string> marquee = {"歡迎來到 Murkle！每日登入可領取獎勵。", "新手禮包限時販售中，別錯過了！"};
+    ASSERT_TRUE(home->banner_.get());
+    ASSERT_TRUE(home->notice.get());
+    EXPECT_EQ(bannerIDs(), (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(tickerLines(), marquee);
+    EXPECT_TRUE(home->notice->isActive);
+    AdManager* ads = AdManager::existing();
+    EXPECT_TRUE(ads && ads->adObjs) << "the entry started the rewarded ads";
+    EXPECT_FALSE(log.contains("value plate")) << "the header's parts are there when it starts";
+
+    // A return home rebuilds them from the new home data without repeating one.
+    MyPageMode::GoMyPage();
+    EXPECT_EQ(tickerLines(), std::vector<std::string>{""}) << "the menu's reset clears the ticker";
+    ASSERT_THAT(s.enter(), testing::Contains("menu"));
+    EXPECT_EQ(bannerIDs(), (std::vector<int>{3, 5, 7}));
+    EXPECT_EQ(tickerLines(), marquee);
 }
 
 TEST(HomeEntry, APrologueStartThatCannotGoOnAsksBeforeTheHomePageLoadsAgain) {
@@ -158,6 +195,7 @@ TEST(HomeEntry, APrologueStartThatCannotGoOnAsksBeforeTheHomePageLoadsAgain) {
         {"the story map of another series", next("GoStoryMap", 200)},
     };
     HomeStage s(false);
+    EXPECT_FALSE(AdManager::existing()) << "the prologue's entry loads no rewarded ads";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const nlohmann::json answer = c.answer;

@@ -54,8 +54,11 @@ struct HomeStage {
     Client c{servers, data.path()};
 
     // pastPrologue false leaves the new player at the prologue's start;
-    // withStories lets the stand-in's story operations follow the sample.
-    explicit HomeStage(bool pastPrologue = true, bool withStories = false) : servers(withStories) {
+    // withRewards has the stand-in follow the sample's reward catalogue and
+    // withStories its story tables.
+    explicit HomeStage(bool pastPrologue = true, bool withRewards = false, bool withStories = false)
+        : servers(withRewards ? std::optional<fs::path>(sourceRoot() / "content/sample") : std::nullopt,
+                  withStories ? std::optional<fs::path>(Servers::sampleStories()) : std::nullopt) {
         std::string error;
         EXPECT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
         if (pastPrologue) edit([](standin::Player& p) { p.userData["tutorialProgress"] = 2; });

@@ -35,8 +35,8 @@ struct InstalledStage : PageStage {
     // Season 1's tables, loaded as the home page would.
     static void loadTables() {
         MyPageMode::ClearStoryTables();
-        MyPageMode::AddStoryTable(100, seasonOneBase());
-        MyPageMode::AddStoryTable(101, seasonOneLove());
+        EXPECT_TRUE(MyPageMode::AddStoryTable(100, seasonOneBase()));
+        EXPECT_TRUE(MyPageMode::AddStoryTable(101, seasonOneLove()));
     }
 };
 
@@ -47,11 +47,11 @@ TEST(HomeStoryTables, SeasonTablesNameTheBaseAndLoveSeries) {
     EXPECT_EQ(MyPageMode::GetSeriesID(0), 100) << "before any load";
     EXPECT_EQ(MyPageMode::GetSeriesID(1), 101);
     MyPageMode::ClearStoryTables();
-    MyPageMode::AddStoryTable(200, storyTable("Base", {"卡片"}));
-    MyPageMode::AddStoryTable(201, storyTable("Love", {"X"}));
-    MyPageMode::AddStoryTable(100, storyTable("Base", {"序章"}));
-    MyPageMode::AddStoryTable(101, storyTable("Love", {"林以辰"}));
-    MyPageMode::AddStoryTable(150, storyTable("Event", {"活動"}));
+    EXPECT_TRUE(MyPageMode::AddStoryTable(200, storyTable("Base", {"卡片"})));
+    EXPECT_TRUE(MyPageMode::AddStoryTable(201, storyTable("Love", {"X"})));
+    EXPECT_TRUE(MyPageMode::AddStoryTable(100, storyTable("Base", {"序章"})));
+    EXPECT_TRUE(MyPageMode::AddStoryTable(101, storyTable("Love", {"林以辰"})));
+    EXPECT_TRUE(MyPageMode::AddStoryTable(150, storyTable("Event", {"活動"})));
 
     EXPECT_EQ(MyPageMode::storyData(), MyPageMode::GetSeriesStoryData(100));
     EXPECT_EQ(MyPageMode::lovepartData(), MyPageMode::GetSeriesStoryData(101));
@@ -76,7 +76,7 @@ TEST(HomeStoryTables, WithoutALoveTableTheLoveSeriesKeepsItsEarlierId) {
     InstalledStage s;
     PageStage::setUser(2, 3);
     MyPageMode::ClearStoryTables();
-    MyPageMode::AddStoryTable(300, storyTable("Base", {"序章"}));
+    EXPECT_TRUE(MyPageMode::AddStoryTable(300, storyTable("Base", {"序章"})));
     EXPECT_EQ(MyPageMode::GetSeriesID(0), 300);
     EXPECT_EQ(MyPageMode::GetSeriesID(1), 101);
     EXPECT_EQ(MyPageMode::lovepartData(), nullptr);

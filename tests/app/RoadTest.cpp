@@ -435,7 +435,7 @@ bool homeShown() {
 }  // namespace
 
 TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
-    Servers servers(true);
+    Servers servers(std::nullopt, Servers::sampleStories());
     testing_support::TempDir data;
     LoggedClient c(servers, data.path());
     std::string error;

@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 
 // The stand-ins on a copy of the sample content.
 struct Servers : startup_driver::Servers {
-    // withStories: the story operations follow the sample's story tables.
-    explicit Servers(bool withStories = false)
-        : startup_driver::Servers(copiedSample(), withStories ? std::optional<fs::path>(sampleStories()) : std::nullopt) {
+    Servers() : startup_driver::Servers(copiedSample()) { EXPECT_TRUE(running()); }
+    // The stand-in follows the reward catalogue of `rewards` and the story tables of `stories`.
+    explicit Servers(std::optional<fs::path> rewards, std::optional<fs::path> stories = std::nullopt)
+        : startup_driver::Servers(copiedSample(), std::move(rewards), std::move(stories)) {
         EXPECT_TRUE(running());
     }
 

@@ -42,13 +42,13 @@ struct Unpacked {
 Unpacked unpack(const fs::path& archive, const fs::path& target, ArchiveUnpacker::Limits limits = {}) {
     ArchiveUnpacker u;
     Unpacked out;
-    out.error = u.open(archive, target, limits);
+    out.error = u.open(archive, target, limits).error();
     while (out.error.empty() && !u.done()) {
-        out.error = u.writeNext();
+        out.error = u.writeNext().error();
         ++out.steps;
     }
-    const std::string closed = u.close();
-    if (out.error.empty()) out.error = closed;
+    const eng::Status closed = u.close();
+    if (out.error.empty()) out.error = closed.error();
     return out;
 }
 

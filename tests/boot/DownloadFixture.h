@@ -53,7 +53,7 @@ inline const fs::path& sampleSite() {
     static const fs::path site = [] {
         const fs::path out = dir.path() / "sample";
         const contentbuilder::BuildResult r = contentbuilder::build(sourceRoot() / "content" / "sample", out);
-        EXPECT_TRUE(r.ok()) << r.error;
+        EXPECT_TRUE(r.ok()) << r.error();
         return out;
     }();
     return site;

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         writeTinySource(src());
         result = buildQuietly(src(), out(), &progress);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
     }
     fs::path src() const { return dir.path() / "src"; }
     fs::path out() const { return dir.path() / "out"; }
@@ -38,7 +38,7 @@ protected:
     }
 
     TempDir dir;
-    contentbuilder::BuildResult result;
+    contentbuilder::BuildResult result = contentbuilder::BuildResult::failure("not built yet");
     std::vector<std::string> progress;
 };
 
@@ -54,7 +54,7 @@ const std::vector<std::string> kServedFiles = {
 };
 
 TEST_F(BuiltFixture, WritesExactlyTheServedFilesEachBesideAMatchingHashFile) {
-    EXPECT_EQ(result.written, kServedFiles);
+    EXPECT_EQ(result.value(), kServedFiles);
     std::vector<std::string> onDisk = filesUnder(out());
     onDisk.erase(std::remove(onDisk.begin(), onDisk.end(), contentbuilder::kOutputMarker), onDisk.end());
     EXPECT_EQ(onDisk, kServedFiles);
@@ -270,7 +270,7 @@ TEST(ContentBuilder, RefusesBadNamesAndLayouts) {
         writeFile(src, c.path, c.content);
         const auto result = buildQuietly(src, out);
         ASSERT_FALSE(result.ok());
-        EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
+        EXPECT_NE(result.error().find(c.message), std::string::npos) << result.error();
         EXPECT_FALSE(fs::exists(out));
         EXPECT_FALSE(fs::exists(dir.path() / "out.partial"));
     }
@@ -284,7 +284,7 @@ TEST(ContentBuilder, RefusesSymbolicLinksInTheSource) {
     fs::create_symlink(dir.path() / "secret.txt", src / "clientData/secret.txt");
     const auto result = buildQuietly(src, dir.path() / "out");
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("symbolic link"), std::string::npos) << result.error;
+    EXPECT_NE(result.error().find("symbolic link"), std::string::npos) << result.error();
 }
 
 TEST(ContentBuilder, ARefusedSourceLeavesTheEarlierOutputAsItWas) {
@@ -333,7 +333,7 @@ TEST(ContentBuilder, LeavesAloneOutputFoldersItDidNotMake) {
         writeFile(dir.path(), "mine/notes.txt", "keep me");
         const auto result = buildQuietly(dir.path() / "src", dir.path() / c.output);
         ASSERT_FALSE(result.ok());
-        EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
+        EXPECT_NE(result.error().find(c.message), std::string::npos) << result.error();
         EXPECT_EQ(readText(dir.path() / "mine/notes.txt"), "keep me");
     }
 }

@@ -16,16 +16,15 @@ uint32_t rgba(const eng::Texture& t, int x, int y) {
 }
 
 TEST(GeneratedMedia, MakesFilesTheEngineReads) {
-    std::vector<contentbuilder::GeneratedFile> files;
-    ASSERT_EQ(contentbuilder::generateFiles(R"({
+    const auto generated = contentbuilder::generateFiles(R"({
         "pictures": [{"path": "p/a.png", "style": "gradient", "width": 3, "height": 5, "colors": ["#000000", "#ff8000"]},
                      {"path": "p/b.png", "style": "figure", "width": 20, "height": 40, "colors": ["#ff0000", "#00000080"]},
                      {"path": "p/c.png", "style": "frame", "width": 30, "height": 30, "colors": ["#ffffff", "#0000ff"]}],
         "sounds": [{"path": "s/a.wav", "hz": 440, "milliseconds": 250}, {"path": "s/b.wav", "hz": 0, "milliseconds": 10}],
         "films": [{"path": "v/a.mp4", "label": "opening", "width": 32, "height": 48, "fps": 10, "milliseconds": 500,
-                   "colors": ["#000000", "#ffffff"], "hz": 440}]})",
-                                            files),
-              "");
+                   "colors": ["#000000", "#ffffff"], "hz": 440}]})");
+    ASSERT_TRUE(generated) << generated.error();
+    const std::vector<contentbuilder::GeneratedFile>& files = generated.value();
     ASSERT_EQ(files.size(), 6u);
 
     auto gradient = eng::decodeImage(files[0].bytes);
@@ -97,9 +96,9 @@ TEST(GeneratedMedia, RefusesDescriptionsItCannotMake) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<contentbuilder::GeneratedFile> files;
-        const std::string why = contentbuilder::generateFiles(c.description, files);
-        EXPECT_NE(why.find(c.message), std::string::npos) << "got: " << why;
+        const auto generated = contentbuilder::generateFiles(c.description);
+        ASSERT_FALSE(generated);
+        EXPECT_NE(generated.error().find(c.message), std::string::npos) << "got: " << generated.error();
     }
 }
 

@@ -6,13 +6,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A chapter that names the files of every mode and plays each; its labels
-// are "a" and "b".
+// A chapter that names the files of every mode and the memo and plays
+// each mode; its labels are "a" and "b".
 Json chapterPlaying(const std::string& extraBlocks = "") {
     return Json::parse(R"({"chara": [], "res": [], "scenario": [
         {"SetModeDataNames": {"selectDataName": "q.selection", "eviDataName": "e.evidence",
                               "selectCharaDataName": "c.selection_chara", "searchRoomName": "r",
-                              "ttDataName": "t.chat", "ffDataName": "s.sns"}, "GameMode": "Select"},
+                              "ttDataName": "t.chat", "ffDataName": "s.sns",
+                              "memoDataName": "m"}, "GameMode": "Select"},
         {"Label": "a", "GameMode": "Evidence"},
         {"GameMode": "TalkTime"},
         {"GameMode": "FindFriend"},
@@ -26,6 +27,7 @@ std::map<std::string, Json> goodFiles() {
         {"c", Json::parse(R"({"heroineName": "h", "items": [["x", "n", "i", "0"], ["y", "n", "i", "10"]]})")},
         {"r", Json::parse(R"({"name": "r", "child": [{"name": "p", "moveLeft": ["p", "0"], "child": [{"name": "i", "eventSetID": 1}]}],
                               "eventSetList": {"1": [{"itemGet": ["a.png", "b"]}]}})")},
+        {"m", Json::parse(R"([{"note_nameImg": "lin.png", "note_log": ["a", "b"]}, {"note_nameImg": "zhou"}])")},
         {"t", Json::parse(R"({"charaList": [{"sortNum": 1, "actionFlag": true, "messagesRaw": [{"msg": "在嗎？"}]}]})")},
         {"s", Json::parse(R"({"postList": [{"postID": 1, "linkID": 1, "eventRaw": [{"type": "1", "note": "MEMO"}]}],
                               "charaList": [{"charaID": 1, "pagePostsID": [1]}]})")},
@@ -69,6 +71,10 @@ TEST(ModeFilesCheck, RefusesFilesTheClientWouldRefuse) {
          R"({"child": [{"name": "p", "moveLeft": ["p", "3"], "child": [{"name": "i", "eventSetID": 1}]}],
              "eventSetList": {"1": [{"itemGet": ["a.png", "b"]}]}})",
          "move type 3"},
+        {"a missing memo", "m", nullptr, "not in eventlist"},
+        {"a memo that is one entry, not a list", "m", R"({"note_nameImg": "lin", "note_log": []})", "list of memo entries"},
+        {"a memo line that is a number", "m", R"([{"note_nameImg": "lin", "note_log": ["a", 2]}])", "list of memo entries"},
+        {"a memo picture that is a list", "m", R"([{"note_nameImg": ["lin"]}])", "list of memo entries"},
         {"a chat partner out of its place", "t", R"({"charaList": [{"sortNum": 2, "actionFlag": true, "messagesRaw": [{"msg": "a"}]}]})",
          "\"sortNum\" is 2"},
         {"a script whose last message is read", "t",

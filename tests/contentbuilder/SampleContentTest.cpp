@@ -32,7 +32,7 @@ protected:
         s_dir = new testing_support::TempDir();
         const fs::path out = s_dir->path() / "sample";
         const auto result = buildQuietly(sampleSource(), out);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error();
         auto manifest = eng::AssetPackage::openFile(out / "Bundle/Android/android").value()->load<eng::AssetManifest>(
             "AssetBundleManifest");
         ASSERT_TRUE(manifest);

@@ -519,11 +519,22 @@ TEST(JsonWriteAscii, WritesInvalidUtf8AsTheReplacementCharacter) {
 namespace {
 
 using eng::json::PaddedText;
-using eng::json::ReadStatus;
 
 template <class T>
 eng::json::ReadResult readText(std::string_view text, T& out) {
     return eng::json::read(PaddedText::copyOf(text), out);
+}
+
+// The four outcomes of a read, as one value for the tables below.
+enum class Outcome { Record, Null, NotJson, NotARecord };
+
+Outcome outcomeOf(const eng::json::ReadResult& r) {
+    switch (r.error) {
+        case eng::json::ReadError::None: return r.value == eng::json::Found::Record ? Outcome::Record : Outcome::Null;
+        case eng::json::ReadError::NotJson: return Outcome::NotJson;
+        case eng::json::ReadError::NotARecord: break;
+    }
+    return Outcome::NotARecord;
 }
 
 }  // namespace
@@ -552,7 +563,7 @@ TEST(JsonRead, GivesTheRecordThatDecodeGivesForTheSameText) {
         const auto d = eng::json::decodeText(text, decoded);
         const auto r = readText(text, read);
         ASSERT_TRUE(d.ok()) << d.error();
-        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_TRUE(r.ok()) << r.message;
         EXPECT_EQ(eng::json::writeAscii(eng::json::encode(read)), eng::json::writeAscii(eng::json::encode(decoded)));
         EXPECT_EQ(read, decoded);
     }
@@ -577,74 +588,74 @@ TEST(JsonRead, TellsTextThatIsNotJsonFromJsonThatIsNotTheRecordFromNull) {
     struct Case {
         const char* name;
         std::string text;
-        ReadStatus status;
+        Outcome outcome;
         const char* error;  // for NotARecord: decode()'s text
     };
     const Case cases[] = {
-        {"null", "null", ReadStatus::Null, ""},
-        {"null with space", " null \n", ReadStatus::Null, ""},
-        {"a list", "[]", ReadStatus::NotARecord, "expected object"},
-        {"a number", "5", ReadStatus::NotARecord, "expected object"},
-        {"a number with a long exponent", "\xEF\xBB\xBF" "5e000000000000000000000000000000000001 ", ReadStatus::NotARecord,
+        {"null", "null", Outcome::Null, ""},
+        {"null with space", " null \n", Outcome::Null, ""},
+        {"a list", "[]", Outcome::NotARecord, "expected object"},
+        {"a number", "5", Outcome::NotARecord, "expected object"},
+        {"a number with a long exponent", "\xEF\xBB\xBF" "5e000000000000000000000000000000000001 ", Outcome::NotARecord,
          "expected object"},
-        {"two numbers", "5 6", ReadStatus::NotJson, ""},
-        {"a text", "\"{}\"", ReadStatus::NotARecord, "expected object"},
-        {"float for int", R"({"i": 1.0})", ReadStatus::NotARecord, "i: expected integer"},
-        {"integer beyond 64 bits for int", R"({"i": 18446744073709551616})", ReadStatus::NotARecord,
+        {"two numbers", "5 6", Outcome::NotJson, ""},
+        {"a text", "\"{}\"", Outcome::NotARecord, "expected object"},
+        {"float for int", R"({"i": 1.0})", Outcome::NotARecord, "i: expected integer"},
+        {"integer beyond 64 bits for int", R"({"i": 18446744073709551616})", Outcome::NotARecord,
          "i: expected integer"},
-        {"long exponent for int", R"({"i": 1e0000000000000000000002})", ReadStatus::NotARecord, "i: expected integer"},
-        {"out of range", R"({"item": {"itemID": 4294967296}})", ReadStatus::NotARecord,
+        {"long exponent for int", R"({"i": 1e0000000000000000000002})", Outcome::NotARecord, "i: expected integer"},
+        {"out of range", R"({"item": {"itemID": 4294967296}})", Outcome::NotARecord,
          "item.itemID: integer out of range"},
-        {"uint64 for int64", R"({"big": 18446744073709551615})", ReadStatus::NotARecord, "big: integer out of range"},
-        {"beyond float", R"({"f": 1e39})", ReadStatus::NotARecord, "f: number out of range"},
-        {"nested path", R"({"bags": {"red": {"items": [{}, {"itemID": 1.5}]}}})", ReadStatus::NotARecord,
+        {"uint64 for int64", R"({"big": 18446744073709551615})", Outcome::NotARecord, "big: integer out of range"},
+        {"beyond float", R"({"f": 1e39})", Outcome::NotARecord, "f: number out of range"},
+        {"nested path", R"({"bags": {"red": {"items": [{}, {"itemID": 1.5}]}}})", Outcome::NotARecord,
          "bags.red.items[1].itemID: expected integer"},
-        {"bad date", R"({"t": "next tuesday"})", ReadStatus::NotARecord, "t: unreadable date-time"},
-        {"empty", "", ReadStatus::NotJson, ""},
-        {"white space only", " \n ", ReadStatus::NotJson, ""},
-        {"cut short", R"({"s": "secret)", ReadStatus::NotJson, ""},
-        {"cut after a value", R"({"s": "a",)", ReadStatus::NotJson, ""},
-        {"trailing text", "{} x", ReadStatus::NotJson, ""},
-        {"trailing brace", R"({"i": 1}})", ReadStatus::NotJson, ""},
-        {"trailing after null", "null null", ReadStatus::NotJson, ""},
-        {"half a null", "nul", ReadStatus::NotJson, ""},
-        {"missing value", R"({"s":})", ReadStatus::NotJson, ""},
-        {"missing colon", R"({"s" "a"})", ReadStatus::NotJson, ""},
-        {"missing comma", R"({"i": 1 "s": "a"})", ReadStatus::NotJson, ""},
-        {"trailing comma", R"({"list": [1, 2,]})", ReadStatus::NotJson, ""},
-        {"invalid UTF-8 in a string", "{\"s\": \"secret\xff\"}", ReadStatus::NotJson, ""},
-        {"control character in a string", "{\"s\": \"a\x01z\"}", ReadStatus::NotJson, ""},
-        {"bad escape", R"({"s": "\q"})", ReadStatus::NotJson, ""},
-        {"lone surrogate", R"({"s": "\ud800"})", ReadStatus::NotJson, ""},
-        {"leading zero", R"({"i": 01})", ReadStatus::NotJson, ""},
-        {"number beyond double", R"({"d": 1e400})", ReadStatus::NotJson, ""},
-        {"long exponent beyond double", R"({"d": 1e000000000000000000000400})", ReadStatus::NotJson, ""},
-        {"a number cut short", R"({"d": 1.e5})", ReadStatus::NotJson, ""},
-        {"comment", "{} // secret", ReadStatus::NotJson, ""},
-        {"broken text under an unknown key", R"({"unknown": [1, tru]})", ReadStatus::NotJson, ""},
-        {"bad escape in an unknown key's text", R"({"unknown": {"a": "\x"}})", ReadStatus::NotJson, ""},
-        {"bad escape in a key", R"({"\q": 1})", ReadStatus::NotJson, ""},
-        {"a wrong type, then broken text", R"({"i": "one", "s": )", ReadStatus::NotJson, ""},
-        {"a wrong type, then a trailing comma", R"({"i": "one", "list": [1,]})", ReadStatus::NotJson, ""},
-        {"a list instead, then broken text", "[1, 2", ReadStatus::NotJson, ""},
-        {"a whole-text number run on into a letter", "10066100646470064647n", ReadStatus::NotJson, ""},
-        {"a NUL after the object", std::string("{}\0x", 4), ReadStatus::NotJson, ""},
+        {"bad date", R"({"t": "next tuesday"})", Outcome::NotARecord, "t: unreadable date-time"},
+        {"empty", "", Outcome::NotJson, ""},
+        {"white space only", " \n ", Outcome::NotJson, ""},
+        {"cut short", R"({"s": "secret)", Outcome::NotJson, ""},
+        {"cut after a value", R"({"s": "a",)", Outcome::NotJson, ""},
+        {"trailing text", "{} x", Outcome::NotJson, ""},
+        {"trailing brace", R"({"i": 1}})", Outcome::NotJson, ""},
+        {"trailing after null", "null null", Outcome::NotJson, ""},
+        {"half a null", "nul", Outcome::NotJson, ""},
+        {"missing value", R"({"s":})", Outcome::NotJson, ""},
+        {"missing colon", R"({"s" "a"})", Outcome::NotJson, ""},
+        {"missing comma", R"({"i": 1 "s": "a"})", Outcome::NotJson, ""},
+        {"trailing comma", R"({"list": [1, 2,]})", Outcome::NotJson, ""},
+        {"invalid UTF-8 in a string", "{\"s\": \"secret\xff\"}", Outcome::NotJson, ""},
+        {"control character in a string", "{\"s\": \"a\x01z\"}", Outcome::NotJson, ""},
+        {"bad escape", R"({"s": "\q"})", Outcome::NotJson, ""},
+        {"lone surrogate", R"({"s": "\ud800"})", Outcome::NotJson, ""},
+        {"leading zero", R"({"i": 01})", Outcome::NotJson, ""},
+        {"number beyond double", R"({"d": 1e400})", Outcome::NotJson, ""},
+        {"long exponent beyond double", R"({"d": 1e000000000000000000000400})", Outcome::NotJson, ""},
+        {"a number cut short", R"({"d": 1.e5})", Outcome::NotJson, ""},
+        {"comment", "{} // secret", Outcome::NotJson, ""},
+        {"broken text under an unknown key", R"({"unknown": [1, tru]})", Outcome::NotJson, ""},
+        {"bad escape in an unknown key's text", R"({"unknown": {"a": "\x"}})", Outcome::NotJson, ""},
+        {"bad escape in a key", R"({"\q": 1})", Outcome::NotJson, ""},
+        {"a wrong type, then broken text", R"({"i": "one", "s": )", Outcome::NotJson, ""},
+        {"a wrong type, then a trailing comma", R"({"i": "one", "list": [1,]})", Outcome::NotJson, ""},
+        {"a list instead, then broken text", "[1, 2", Outcome::NotJson, ""},
+        {"a whole-text number run on into a letter", "10066100646470064647n", Outcome::NotJson, ""},
+        {"a NUL after the object", std::string("{}\0x", 4), Outcome::NotJson, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Sample s;
         s.i = 77;
         const auto r = readText(c.text, s);
-        EXPECT_EQ(r.status, c.status) << r.error;
-        if (c.status == ReadStatus::NotARecord) {
-            EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(outcomeOf(r), c.outcome) << r.message;
+        if (c.outcome == Outcome::NotARecord) {
+            EXPECT_EQ(r.message, c.error);
             // decode() agrees that the text is JSON and says the same.
             Sample d;
             const auto decoded = eng::json::decodeText(c.text, d);
             EXPECT_FALSE(decoded.ok());
             EXPECT_EQ(decoded.error(), c.error);
         }
-        EXPECT_THAT(r.error, testing::Not(testing::HasSubstr("secret")));
+        EXPECT_THAT(r.message, testing::Not(testing::HasSubstr("secret")));
         EXPECT_EQ(s.i, 77) << "the record stays as it was";
     }
 }
@@ -653,8 +664,8 @@ TEST(JsonRead, LeavesTheRecordUntouchedWhenAnyFieldFails) {
     WithDefaults w;
     const auto r = readText(
         R"({"coin": 99, "name": "x", "list": [5], "item": {"itemID": 1, "count": "many"}, "on": false})", w);
-    EXPECT_EQ(r.status, ReadStatus::NotARecord);
-    EXPECT_EQ(r.error, "item.count: expected integer");
+    EXPECT_EQ(r.error, eng::json::ReadError::NotARecord);
+    EXPECT_EQ(r.message, "item.count: expected integer");
     EXPECT_EQ(w, WithDefaults{});
 
     Bag bag{"before", {{1, 1}}};
@@ -673,12 +684,12 @@ TEST(JsonRead, RefusesNestingDeeperThanTheLimitAsNotJson) {
     Sample s;
     EXPECT_TRUE(eng::json::read(PaddedText::copyOf(nested(10)), s, 10).ok());
     const auto deep = eng::json::read(PaddedText::copyOf(nested(11)), s, 10);
-    EXPECT_EQ(deep.status, ReadStatus::NotJson);
-    EXPECT_EQ(deep.error, "JSON nested deeper than 10");
+    EXPECT_EQ(deep.error, eng::json::ReadError::NotJson);
+    EXPECT_EQ(deep.message, "JSON nested deeper than 10");
     // Found even where the reader stops early at a wrong type before it.
     const std::string typeThenDeep = R"({"i": "x", "raw": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
-    EXPECT_EQ(readText(typeThenDeep, s).status, ReadStatus::NotJson);
-    EXPECT_EQ(readText(std::string(100000, '[') + std::string(100000, ']'), s).status, ReadStatus::NotJson);
+    EXPECT_EQ(readText(typeThenDeep, s).error, eng::json::ReadError::NotJson);
+    EXPECT_EQ(readText(std::string(100000, '[') + std::string(100000, ']'), s).error, eng::json::ReadError::NotJson);
 }
 
 TEST(JsonRead, TakesATextWithAByteOrderMarkAndReusesTheTextsOwnSpareBytes) {

@@ -71,7 +71,7 @@ TEST(UiAnimation, EventsPassedInOneLargeFrameFireOnceEachInTimeOrder) {
 TEST(UiAnimation, EventsFireAsTheirTimeIsPassedFrameByFrame) {
     Animated a;
     a.anim->addClip(eventsClip("c", 1, false, {{0, "Say", std::string("start")}, {0.25f, "Hit", {}}, {1, "Say", std::string("last")}}));
-    a.anim->play("c");
+    ASSERT_TRUE(a.anim->play("c"));
     a.h.step(1, 0.1);
     EXPECT_EQ(a.log, (Lines{"Say start"})) << "an event at 0 fires with the first frame";
     a.h.step(1, 0.15);
@@ -100,7 +100,7 @@ TEST(UiAnimation, LoopingClipsFireTheirEventsOncePerLoop) {
         SCOPED_TRACE(c.name);
         Animated a;
         a.anim->addClip(eventsClip("idle", 1, true, {{0.5f, "Hit", {}}}));
-        a.anim->play("idle");
+        ASSERT_TRUE(a.anim->play("idle"));
         for (double dt : c.frames) a.h.step(1, dt);
         EXPECT_EQ(a.log.size(), c.fired);
         EXPECT_TRUE(a.anim->isPlaying());
@@ -118,7 +118,7 @@ TEST(UiAnimation, AHandlerMayEndThePlaybackAndTheRestOfTheFrameIsDropped) {
         {"destroys the object", [](Animated& a) { a.o->destroy(); }, {"Hit"}, false},
         {"deactivates the object", [](Animated& a) { a.o->setActive(false); }, {"Hit"}, true},
         {"stops the animation", [](Animated& a) { a.anim->stop(); }, {"Hit"}, true},
-        {"plays another clip", [](Animated& a) { a.anim->play("other"); }, {"Hit"}, true},
+        {"plays another clip", [](Animated& a) { EXPECT_TRUE(a.anim->play("other")); }, {"Hit"}, true},
         {"destroys the animation component", [](Animated& a) { a.anim->destroy(); }, {"Hit"}, true},
     };
     for (const Case& c : cases) {
@@ -130,7 +130,7 @@ TEST(UiAnimation, AHandlerMayEndThePlaybackAndTheRestOfTheFrameIsDropped) {
             if (what == "Hit") c.react(a);
         };
         Handle<Object> self = a.o->handle();
-        a.anim->play("main");
+        ASSERT_TRUE(a.anim->play("main"));
         a.h.step(1, 3.0);
         a.h.step(3, 0.5);
         EXPECT_EQ(a.log, c.expected);
@@ -160,7 +160,7 @@ TEST(UiAnimation, TracksDrivePositionScaleRotationColourChildActivityAndSprite) 
     };
     auto* anim = o->addComponent<FrameAnimation>();
     anim->addClip(clip);
-    anim->play("pop");
+    ASSERT_TRUE(anim->play("pop"));
     EXPECT_FLOAT_EQ(o->localScale().x, 0.5f) << "the first pose shows at once";
     EXPECT_EQ(img->sprite, a);
     h.step(1, 0.4);
@@ -184,7 +184,7 @@ TEST(UiAnimation, SpeedScalesTimeAndLoopsCountInTheNormalizedTime) {
     Animated a;
     a.anim->addClip(eventsClip("spin", 2, true, {}));
     a.anim->speed = 2;
-    a.anim->play("spin");
+    ASSERT_TRUE(a.anim->play("spin"));
     a.h.step(1, 2.5);
     EXPECT_FLOAT_EQ(a.anim->time(), 1);
     EXPECT_FLOAT_EQ(a.anim->normalizedTime(), 2.5f);

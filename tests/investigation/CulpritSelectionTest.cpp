@@ -98,6 +98,19 @@ TEST(CulpritSelection, OpensThroughItsAnimationsTakesPicksOnceInAndEndsTheChapte
     EXPECT_EQ(s.requests("StoryFinish"), std::vector<std::string>{R"(StoryFinish {"chapterID":10001002,"endEvent":2})"});
 }
 
+TEST(CulpritSelection, AnOpeningClipThatCannotPlayStillOpensTheChoice) {
+    ModeChapterStage s(culpritChapter(), {{"who", cast(4)}});
+    addAtlas(s);
+    s.start();
+    ASSERT_TRUE(s.playUntilMode("CharaSelect"));
+    auto* mode = static_cast<ModeCharaSelect*>(s.in->charaSelectModeObj.get());
+    // Without the upper clip no end event would ever start the buttons' clip.
+    mode->upAnime->destroy();
+    ASSERT_TRUE(s.play({}, [&] { return mode->canCtrl; }));
+    EXPECT_EQ(mode->opStep, 3);
+    EXPECT_EQ(mode->charaBtnAnime->currentClip(), "ExamineCharaIconsFour");
+}
+
 TEST(CulpritSelection, TheButtonClipAndTheFrameFollowTheCastSize) {
     struct Case {
         size_t cast;

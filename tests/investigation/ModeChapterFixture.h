@@ -19,12 +19,15 @@ using story_test::Json;
 struct ModeChapterStage : story_test::StoryServerStage {
     static constexpr int kChapter = 10001002;
 
-    ModeChapterStage(const Json& chapter, const std::map<std::string, Json>& files)
+    // `texts` go into "eventlist" as they are, for files that are not enciphered JSON.
+    ModeChapterStage(const Json& chapter, const std::map<std::string, Json>& files,
+                     const std::map<std::string, std::string>& texts = {})
         : StoryServerStage({{std::to_string(kChapter), chapter}}) {
         shell_test::PackageBuilder eventlist("eventlist");
         for (const auto& [name, text] : story_test::modeFiles()) eventlist.text(name, text);
         eventlist.text(std::to_string(kChapter), scenario_test::encrypt(chapter.dump()));
         for (const auto& [name, json] : files) eventlist.text(name, scenario_test::encrypt(json.dump()));
+        for (const auto& [name, text] : texts) eventlist.text(name, text);
         lookup->add(eventlist);
         eng::Object* layer = page->object().findDescendant("modeLayer");
         EXPECT_TRUE(layer);

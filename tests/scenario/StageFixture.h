@@ -123,7 +123,7 @@ struct StageWorld {
             player->setLoaders(
                 [data](const std::string&) { return std::optional<std::vector<uint8_t>>(std::in_place, data.begin(), data.end()); },
                 nullptr);
-            player->load("Effect/" + fileName);
+            EXPECT_TRUE(player->load("Effect/" + fileName));
             o->setLocalPosition(GameEvent::kParked);
         }
         table[fileName] = o;

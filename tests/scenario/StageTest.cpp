@@ -302,3 +302,13 @@ TEST(Stage, ABannerShowsPlaysAndHidesItself) {
     EXPECT_EQ(second->localPosition().x, 0.f) << "in its place";
     EXPECT_TRUE(w.h.stepUntil([&] { return !second->activeSelf(); }, 240)) << "its animation hides it";
 }
+
+TEST(Stage, ABannerWhoseClipCannotPlayDoesNotStayOnTheStage) {
+    StageWorld w;
+    LogCapture log;
+    eng::Object* note = w.addNote("獲得證據通知");
+    note->getComponent<eng::FrameAnimation>()->defaultClip = "no such clip";
+    w.event->StartNote(0, "EVIDENCE");
+    EXPECT_FALSE(note->activeSelf()) << "only its clip would have hidden it";
+    EXPECT_TRUE(log.contains("no such clip"));
+}

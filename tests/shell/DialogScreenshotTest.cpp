@@ -51,7 +51,7 @@ TEST(DialogScreenshot, TheRetryDialogDrawsAboveTheLoadingOverlayAndNormalDialogs
     popUP_manager& service = s.service();
     loading_manager::GetInstance()->startLoading(false, 0);
     service.show_small_popUp("下面的對話框", Layout::onlyOK, {});
-    dialog_wiring::showConnectionFailure("連線失敗，請確定網路環境正常並按OK重試", {});
+    ASSERT_TRUE(dialog_wiring::showConnectionFailure("連線失敗，請確定網路環境正常並按OK重試", {}));
     // Moved aside so that the two panels do not overlap.
     s.setting(Kind::small).GetTotalRoot()->setLocalPosition({0, 400, 0});
     const eng::Texture frame = s.shot("retry_over_loading");
@@ -106,7 +106,7 @@ TEST(DialogScreenshot, EveryStockDialogShowsItsPanelOverTheShade) {
         {"auto_ticket_setting", Kind::autoTicketSetting_popUp, [&] { service.show_autoTicketSetting_popUp(); }},
         {"change_story", Kind::ChangeStory_DEBUG, [&] { service.show_ChangeStory_popUp({}, {}); }},
         {"name", Kind::name, [&] { service.show_name_popUp({}, true); }},
-        {"super", Kind::small_popUp_super, [&] { dialog_wiring::showConnectionFailure("連線失敗，請確定網路環境正常並按OK重試", {}); }},
+        {"super", Kind::small_popUp_super, [&] { EXPECT_TRUE(dialog_wiring::showConnectionFailure("連線失敗，請確定網路環境正常並按OK重試", {})); }},
     };
     const Rgb panel = rgbOf(eng::shapes::kPanelColor);
     for (const Shot& shot : shots) {

@@ -86,6 +86,7 @@ TEST(TouchEffect, ATapLeavesTheTrailWhereTheFingerWasAndItsEffectForOneSecond) {
     EXPECT_EQ(s.taps(), 1);
     s.h.step(30);
     EXPECT_TRUE(s.effect->trail_Effect_1->activeSelf()) << "a trail stays where the finger left it";
+    EXPECT_EQ(s.effect->trail_Effect_1->getComponent<eng::Image>()->color.a, 0) << "but its mark has faded";
     EXPECT_EQ(s.taps(), 1);
     s.h.step(32);
     EXPECT_EQ(s.taps(), 0) << "the tap effect went after a second";
@@ -100,9 +101,11 @@ TEST(TouchEffect, OnlyTheFirstTwoFingersHaveTrailsAndATrailFollowsItsFinger) {
     EXPECT_EQ(s.at(s.effect->trail_Effect_1), (Vec2{100, 200}));
     EXPECT_EQ(s.at(s.effect->trail_Effect_2), (Vec2{300, 400}));
     EXPECT_EQ(s.taps(), 2) << "the third finger gets nothing";
+    s.h.step(30);
     s.input().pointerMove({150, 260}, 0);
     s.h.step();
     EXPECT_EQ(s.at(s.effect->trail_Effect_1), (Vec2{150, 260}));
+    EXPECT_GT(s.effect->trail_Effect_1->getComponent<eng::Image>()->color.a, 0.5f) << "a moved trail shows again";
     EXPECT_EQ(s.taps(), 2) << "moving makes no new tap effect";
 }
 
@@ -252,7 +255,7 @@ TEST(PictureSwitch, AnimationEventsSwitchTheImageAndAChangerPicksByIndex) {
     clip.length = 0.5f;
     clip.events = {{0.1f, AnimeImageSwitch::kSwitchImg2, {}}, {0.3f, AnimeImageSwitch::kSwitchImg1, {}}};
     anim->addClip(clip);
-    anim->play("blink");
+    ASSERT_TRUE(anim->play("blink"));
     h.step(12);
     EXPECT_EQ(shown(o), "two");
     h.step(12);

@@ -66,8 +66,9 @@ inline eng::Renderer& openHeadless(eng::Engine& engine) {
 // With MURKLE_SCREENSHOT_DIR set, writes the frame there as <name>.png for a
 // person to look at.
 inline void keepScreenshot(const eng::Texture& frame, const std::string& name) {
-    if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR"))
-        eng::writePngFile(frame, std::filesystem::path(dir) / (name + ".png"));
+    if (const char* dir = std::getenv("MURKLE_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(eng::writePngFile(frame, std::filesystem::path(dir) / (name + ".png"))) << "into " << dir;
+    }
 }
 
 // The frame last drawn, kept as above; a 1 x 1 picture when there is none.

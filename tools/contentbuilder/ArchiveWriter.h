@@ -19,7 +19,7 @@ public:
     // folders above a file are added by themselves.
     void addDirectory(const std::string& path);
     // False when the path was added before.
-    bool addFile(const std::string& path, std::vector<uint8_t> bytes);
+    [[nodiscard]] bool addFile(const std::string& path, std::vector<uint8_t> bytes);
 
     size_t fileCount() const { return m_files.size(); }
     size_t directoryCount() const { return m_directories.size(); }

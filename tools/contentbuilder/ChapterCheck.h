@@ -15,7 +15,7 @@ namespace contentbuilder {
 // message names an entry of "chara" (or is 31, no speaker picture). A typo in
 // a field name would otherwise be dropped silently by the client's reader.
 // The reason the chapter is refused, or an empty text.
-std::string whyBadChapter(const nlohmann::ordered_json& chapter);
+[[nodiscard]] std::string whyBadChapter(const nlohmann::ordered_json& chapter);
 
 // A chapter file's name is its id: decimal digits without a leading zero.
 bool isChapterName(std::string_view stem);

@@ -157,12 +157,10 @@ std::string addGenerated(SourceTree& tree) {
     Bytes description;
     if (std::string why = readFile(it->second.real, description); !why.empty()) return why;
     tree.files.erase(it);
-    std::vector<GeneratedFile> made;
-    if (std::string why = generateFiles(std::string_view(reinterpret_cast<const char*>(description.data()),
-                                                         description.size()),
-                                        made);
-        !why.empty())
-        return why;
+    eng::Result<std::vector<GeneratedFile>> generated =
+        generateFiles(std::string_view(reinterpret_cast<const char*>(description.data()), description.size()));
+    if (!generated) return generated.error();
+    std::vector<GeneratedFile> made = generated.take();
     for (auto& g : made) {
         if (g.path.find('/') == std::string::npos)
             return std::string(kGenerateFileName) + ": \"" + g.path + "\" lies at the top of the source, which holds no content files";
@@ -413,15 +411,11 @@ private:
 }  // namespace
 
 BuildResult build(const fs::path& source, const fs::path& output, const BuildOptions& options) {
-    BuildResult result;
+    std::vector<std::string> written;
     auto say = [&](const std::string& line) {
         if (options.progress) options.progress(line);
     };
-    auto fail = [&](std::string why) {
-        result.error = std::move(why);
-        result.written.clear();
-        return result;
-    };
+    auto fail = [](std::string why) { return BuildResult::failure(std::move(why)); };
 
     std::error_code ec;
     const fs::path src = fs::canonical(source, ec);
@@ -458,8 +452,8 @@ BuildResult build(const fs::path& source, const fs::path& output, const BuildOpt
     auto emit = [&](const std::string& rel, const std::string& hashRel, const Bytes& bytes) -> std::string {
         if (std::string why = writeFile(stagingDir / rel, bytes); !why.empty()) return why;
         if (std::string why = writeFile(stagingDir / hashRel, toBytes(hashFileText(bytes))); !why.empty()) return why;
-        result.written.push_back(rel);
-        result.written.push_back(hashRel);
+        written.push_back(rel);
+        written.push_back(hashRel);
         return {};
     };
     auto sizeText = [](size_t n) { return std::to_string(n) + " bytes"; };
@@ -506,7 +500,8 @@ BuildResult build(const fs::path& source, const fs::path& output, const BuildOpt
                     return fail(why);
                 bytes = std::move(sealed);
             }
-            archive.addFile(path.substr(prefix.size()), std::move(bytes));
+            if (!archive.addFile(path.substr(prefix.size()), std::move(bytes)))
+                return fail(std::string(plan.output) + ": \"" + path + "\" would be stored twice");
         }
         std::string why;
         const Bytes bytes = archive.finish(why);
@@ -532,7 +527,7 @@ BuildResult build(const fs::path& source, const fs::path& output, const BuildOpt
             if (std::string why = contentOf(file, bytes); !why.empty()) return fail(why);
             const std::string rel = std::string(kBannerOutput) + "/" + path.substr(prefix.size());
             if (std::string why = writeFile(stagingDir / rel, bytes); !why.empty()) return fail(why);
-            result.written.push_back(rel);
+            written.push_back(rel);
             ++pictures;
         }
         if (pictures) say(std::string("pictures ") + kBannerOutput + ": " + std::to_string(pictures) + " files");
@@ -543,9 +538,9 @@ BuildResult build(const fs::path& source, const fs::path& output, const BuildOpt
     fs::rename(stagingDir, out, ec);
     if (ec) return fail(out.string() + ": cannot be put in place (" + ec.message() + ")");
     staging.keep();
-    std::sort(result.written.begin(), result.written.end());
-    say(std::to_string(result.written.size()) + " files written to " + out.string());
-    return result;
+    std::sort(written.begin(), written.end());
+    say(std::to_string(written.size()) + " files written to " + out.string());
+    return BuildResult::success(std::move(written));
 }
 
 }  // namespace contentbuilder

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace contentbuilder {
 
 // Turns a content source folder into the files the content server serves
@@ -29,12 +31,8 @@ struct BuildOptions {
     std::function<void(const std::string&)> progress;
 };
 
-struct BuildResult {
-    std::string error;                 // empty on success: what was refused and why
-    std::vector<std::string> written;  // the output files, relative and sorted
-
-    bool ok() const { return error.empty(); }
-};
+// The output files, relative and sorted; or what was refused and why.
+using BuildResult = eng::Result<std::vector<std::string>>;
 
 inline constexpr const char* kManifestPackage = "android";
 inline constexpr const char* kPlatformFolder = "Bundle/Android";

@@ -235,7 +235,10 @@ std::vector<uint8_t> makeFilm(const FilmDescription& film, std::string& error) {
     return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }
 
-std::string generateFiles(std::string_view description, std::vector<GeneratedFile>& out) {
+namespace {
+
+// The files of the description added to out; why not, else empty.
+std::string collectFiles(std::string_view description, std::vector<GeneratedFile>& out) {
     Json doc;
     try {
         doc = Json::parse(description.begin(), description.end());
@@ -333,20 +336,30 @@ std::string generateFiles(std::string_view description, std::vector<GeneratedFil
     return {};
 }
 
-std::string generateInto(const std::filesystem::path& descriptionFile, const std::filesystem::path& folder) {
+}  // namespace
+
+eng::Result<std::vector<GeneratedFile>> generateFiles(std::string_view description) {
+    using Files = eng::Result<std::vector<GeneratedFile>>;
+    std::vector<GeneratedFile> files;
+    if (std::string why = collectFiles(description, files); !why.empty()) return Files::failure(std::move(why));
+    return Files::success(std::move(files));
+}
+
+eng::Status generateInto(const std::filesystem::path& descriptionFile, const std::filesystem::path& folder) {
     std::string reason;
     const std::optional<std::string> description = eng::files::readFile(descriptionFile, reason);
-    if (!description) return descriptionFile.string() + ": " + reason;
-    std::vector<GeneratedFile> files;
-    if (std::string why = generateFiles(*description, files); !why.empty()) return descriptionFile.string() + ": " + why;
-    for (const GeneratedFile& f : files) {
+    if (!description) return eng::Status::failure(descriptionFile.string() + ": " + reason);
+    const eng::Result<std::vector<GeneratedFile>> files = generateFiles(*description);
+    if (!files) return eng::Status::failure(descriptionFile.string() + ": " + files.error());
+    for (const GeneratedFile& f : files.value()) {
         const std::filesystem::path target = folder / f.path;
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
         const std::span<const char> bytes(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
-        if (!eng::files::replaceFileAtomically(target, bytes, reason)) return target.string() + ": " + reason;
+        if (!eng::files::replaceFileAtomically(target, bytes, reason))
+            return eng::Status::failure(target.string() + ": " + reason);
     }
-    return {};
+    return eng::Status::success();
 }
 
 }  // namespace contentbuilder

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/image/Texture.h"
 
 namespace contentbuilder {
@@ -39,11 +40,11 @@ inline constexpr int kMaxPictureSide = 2048;
 inline constexpr int kMaxSoundMilliseconds = 60000;
 inline constexpr int kSoundSampleRate = 11025;
 
-// Reads the description and makes its files; an error text (empty on success).
-std::string generateFiles(std::string_view description, std::vector<GeneratedFile>& out);
+// Reads the description and makes its files.
+eng::Result<std::vector<GeneratedFile>> generateFiles(std::string_view description);
 // Makes the files of the description file under the folder (each replaced
-// whole); an error text (empty on success).
-std::string generateInto(const std::filesystem::path& descriptionFile, const std::filesystem::path& folder);
+// whole).
+eng::Status generateInto(const std::filesystem::path& descriptionFile, const std::filesystem::path& folder);
 
 enum class PictureStyle { Gradient, Figure, Frame };
 eng::Texture makePicture(PictureStyle style, int width, int height, uint32_t firstRgba, uint32_t secondRgba);

@@ -7,6 +7,7 @@
 #include "engine/util/Json.h"
 #include "scenario/ModeData.h"
 #include "scenario/ScenarioData.h"
+#include "scenario/modes/MemoFile.h"
 #include "scenario/modes/ModeFileCheck.h"
 
 namespace contentbuilder {
@@ -106,6 +107,14 @@ std::string whyBadModeFiles(const std::map<std::string, Json>& chapters, const s
                         return at + "\"" + written + "\" names the data file \"" + file + "\", which is not in eventlist/";
                     if (std::string why = whyBad(kind.mode, found->second, nullptr); !why.empty())
                         return at + "the data file \"" + file + "\" is unreadable: " + why;
+                }
+                // A memo file is named as it is and read as the memo reads it.
+                if (const std::string memo = text(*set, "memoDataName"); !memo.empty()) {
+                    auto found = dataFiles.find(memo);
+                    if (found == dataFiles.end())
+                        return at + "\"" + memo + "\" names the memo file \"" + memo + "\", which is not in eventlist/";
+                    if (!ReadMemoEntries(found->second.dump()))
+                        return at + "the memo file \"" + memo + "\" is unreadable: it is not a list of memo entries";
                 }
                 const nlohmann::json plain = nlohmann::json::parse(set->dump());
                 ModeDataNames named;

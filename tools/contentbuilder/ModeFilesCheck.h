@@ -8,8 +8,8 @@
 namespace contentbuilder {
 
 // Checks the files of the choice window, the culprit selection, the
-// evidence box, the room search, the chat and the timeline as the client
-// reads them. Every such file that a chapter names in "SetModeDataNames"
+// evidence box, the room search, the chat, the timeline and the memo as
+// the client reads them. Every such file that a chapter names in "SetModeDataNames"
 // must be in the source (by its name less the mode's extension), map onto
 // its mode's record and be usable by the mode (see scenario/modes/
 // ModeFileCheck.h, EventModeFileCheck.h and SearchRoomFileCheck.h); a file

@@ -15,9 +15,9 @@
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--generate") {
-        const std::string why = contentbuilder::generateInto(argv[2], argv[3]);
-        if (!why.empty()) {
-            std::fprintf(stderr, "murkle-contentbuilder: %s\n", why.c_str());
+        const eng::Status generated = contentbuilder::generateInto(argv[2], argv[3]);
+        if (!generated) {
+            std::fprintf(stderr, "murkle-contentbuilder: %s\n", generated.error().c_str());
             return 1;
         }
         return 0;
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     options.progress = [](const std::string& line) { std::fprintf(stderr, "contentbuilder: %s\n", line.c_str()); };
     const contentbuilder::BuildResult result = contentbuilder::build(argv[1], argv[2], options);
     if (!result.ok()) {
-        std::fprintf(stderr, "murkle-contentbuilder: %s\n", result.error.c_str());
+        std::fprintf(stderr, "murkle-contentbuilder: %s\n", result.error().c_str());
         return 1;
     }
     return 0;

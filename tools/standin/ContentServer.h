@@ -66,7 +66,7 @@ public:
     // Listens on 127.0.0.1; port 0 takes a free port. The bound port, or
     // nothing when the folder is not there, the port is taken or the server
     // already runs.
-    std::optional<int> start(int port = 0);
+    [[nodiscard]] std::optional<int> start(int port = 0);
     // Releases held bodies and stops; waits for the server's threads.
     void stop();
     bool running() const { return m_listener.running(); }
@@ -92,7 +92,7 @@ public:
     void releaseBodies();
     size_t heldBodies() const;
     // Waits until at least count bodies are held; false after timeoutSeconds.
-    bool waitForHeldBodies(size_t count, double timeoutSeconds) const;
+    [[nodiscard]] bool waitForHeldBodies(size_t count, double timeoutSeconds) const;
     // The hash file of the content file at `path` answers 404 for the next
     // count requests (kEveryRequest: until cleared). The hash file is the
     // package's address + ".hash", or the archive's with ".hash" in place of
@@ -111,7 +111,7 @@ public:
 private:
     struct Delivery;
     void handle(const httplib::Request& req, httplib::Response& res);
-    bool pause(double seconds);
+    [[nodiscard]] bool pause(double seconds);
 
     const std::filesystem::path m_root;
     const bool m_logRequests;

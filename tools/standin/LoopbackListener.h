@@ -27,7 +27,7 @@ public:
     // a one-second keep-alive, then serves in a new thread. Returns once the
     // accept loop has begun, so a stop() right after reaches it. The bound
     // port, or nothing when the port is taken or a server already runs.
-    std::optional<int> start(std::unique_ptr<httplib::Server> http, int port);
+    [[nodiscard]] std::optional<int> start(std::unique_ptr<httplib::Server> http, int port);
     // Stops the server and waits for its thread; nothing when none runs.
     void stop();
     bool running() const { return m_http != nullptr; }

@@ -24,8 +24,8 @@ struct OperationCall {
     eng::Random& random;
     const nlohmann::json& clientInfo;
 
-    std::optional<std::string> text(const char* key) const;
-    std::optional<int64_t> integer(const char* key) const;
+    [[nodiscard]] std::optional<std::string> text(const char* key) const;
+    [[nodiscard]] std::optional<int64_t> integer(const char* key) const;
     // The player named by "UID", or null.
     Player* player() const;
 };

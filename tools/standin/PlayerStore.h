@@ -89,12 +89,12 @@ public:
     // that cannot be read as a store is moved aside and the store starts
     // empty, and reason says so; false only when the file is there and can be
     // neither read nor moved.
-    bool keepIn(const std::filesystem::path& file, std::string& reason);
+    [[nodiscard]] bool keepIn(const std::filesystem::path& file, std::string& reason);
     // Writes the store to its file when it changed since it was last read or
     // written, through a temporary file renamed over the old one, so a crash
     // leaves the old store or the new one, whole. True when there is nothing
     // to do or the write went through.
-    bool save(std::string& reason);
+    [[nodiscard]] bool save(std::string& reason);
     const std::optional<std::filesystem::path>& file() const { return m_file; }
 
     static constexpr const char* kDamagedSuffix = ".damaged";
@@ -105,7 +105,7 @@ public:
 
 private:
     nlohmann::json toJson() const;
-    bool fromJson(const nlohmann::json& j, std::string& reason);
+    [[nodiscard]] bool fromJson(const nlohmann::json& j, std::string& reason);
 
     std::map<std::string, Player> m_players;
     std::map<std::pair<std::string, std::string>, std::string> m_logins;

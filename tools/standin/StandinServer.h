@@ -118,8 +118,8 @@ public:
     // Listens on 127.0.0.1; port 0 takes a free port. The bound port, or
     // nothing when the port is taken, the certificate cannot be loaded or the
     // server already runs.
-    std::optional<int> start(int port = 0);
-    std::optional<int> startHttps(const std::string& certFile, const std::string& keyFile, int port = 0);
+    [[nodiscard]] std::optional<int> start(int port = 0);
+    [[nodiscard]] std::optional<int> startHttps(const std::string& certFile, const std::string& keyFile, int port = 0);
     // Releases held replies and stops; waits for the server's threads.
     void stop();
     bool running() const { return m_listener.running(); }
@@ -138,7 +138,7 @@ public:
     void releaseReplies();
     size_t heldReplies() const;
     // Waits until at least count replies are held; false after timeoutSeconds.
-    bool waitForHeldReplies(size_t count, double timeoutSeconds) const;
+    [[nodiscard]] bool waitForHeldReplies(size_t count, double timeoutSeconds) const;
     // The next count answers go out as an empty body, or as a payload that
     // deciphers to text that is not JSON. The request still runs and its
     // answer is stored, as when a reply is lost on the way.
@@ -184,7 +184,7 @@ private:
         bool stall = false;
     };
 
-    std::optional<int> startServer(std::unique_ptr<httplib::Server> http, int port);
+    [[nodiscard]] std::optional<int> startServer(std::unique_ptr<httplib::Server> http, int port);
     void addRoutes(httplib::Server& http);
     Reply serve(const std::string& operation, const httplib::Request& req);
     Reply decide(const std::string& operation, const httplib::Request& req, ReceivedRequest& entry);

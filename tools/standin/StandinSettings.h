@@ -16,8 +16,8 @@ struct Settings {
     std::string sessionCryptIv;
     std::string gatewayHost;  // "host:port" of the normal gateway, for the default port
 
-    static std::optional<Settings> fromJson(std::string_view json, std::string& error);
-    static std::optional<Settings> fromFile(const std::string& path, std::string& error);
+    [[nodiscard]] static std::optional<Settings> fromJson(std::string_view json, std::string& error);
+    [[nodiscard]] static std::optional<Settings> fromFile(const std::string& path, std::string& error);
     // The port of gatewayHost when it names loopback, else fallback.
     int defaultPort(int fallback) const;
 };

@@ -54,9 +54,9 @@ class StoryCatalogue {
 public:
     // Every "<series>.json" of the folder; nothing (with the reason) when a
     // table cannot be read or names a chapter outside its series and episode.
-    static std::optional<StoryCatalogue> fromFolder(const std::filesystem::path& folder, std::string& error);
+    [[nodiscard]] static std::optional<StoryCatalogue> fromFolder(const std::filesystem::path& folder, std::string& error);
     // The same from tables already parsed, by series id.
-    static std::optional<StoryCatalogue> fromTables(const std::map<int, nlohmann::json>& tables, std::string& error);
+    [[nodiscard]] static std::optional<StoryCatalogue> fromTables(const std::map<int, nlohmann::json>& tables, std::string& error);
 
     const CatalogueSeries* series(int seriesID) const;
     const CatalogueEpisode* episode(int seriesID, int episodeID) const;
