@@ -154,6 +154,42 @@ TEST(Road, TwoRunsWithTheSameSeedSendTheSameBodiesAndEndOnTheSameScreen) {
     EXPECT_TRUE(first.screen.pixels == second.screen.pixels) << "the same last screen";
 }
 
+// The same road in two launches of the client executable, each on a fresh
+// data folder against a fresh stand-in.
+TEST(Road, TwoLaunchesWithTheSameSeedSendTheSameBodiesAndEndOnTheSameScreen) {
+    struct Run {
+        int status = -1;
+        std::vector<std::string> bodies;
+        std::string screen;
+        std::string output;
+    };
+    auto launch = [](uint64_t seed) {
+        Servers servers;
+        testing_support::TempDir data;
+        const fs::path picture = data.path() / "end.png";
+        const fs::path output = data.path() / "output.txt";
+        const std::string command = std::string("'") + MURKLE_EXECUTABLE + "' --headless --frames 40000 --seed " +
+                                    std::to_string(seed) + " --script '" + (sourceRoot() / kNewPlayerScript).string() +
+                                    "' --data '" + (data.path() / "client").string() + "' --gateway " +
+                                    servers.base(servers.gamePort) + " --screenshot '" + picture.string() + "' > '" +
+                                    output.string() + "' 2>&1";
+        Run out;
+        out.status = std::system(command.c_str());
+        for (const auto& r : servers.game->requests()) out.bodies.push_back(r.operation + " " + r.body);
+        out.screen = fileText(picture);
+        out.output = fileText(output);
+        return out;
+    };
+    const Run first = launch(77), second = launch(77), other = launch(78);
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    ASSERT_GT(first.bodies.size(), 5u);
+    EXPECT_EQ(first.bodies, second.bodies);
+    EXPECT_NE(first.bodies, other.bodies) << "the seed is what makes them alike";
+    ASSERT_FALSE(first.screen.empty());
+    EXPECT_TRUE(first.screen == second.screen) << "the same last screen";
+}
+
 namespace {
 
 // Plays the road to the home page as a person would, whatever comes up on
@@ -515,4 +551,19 @@ TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
     eng::Renderer& renderer = testing_support::openHeadless(*c.engine);
     c.frame();
     testing_support::readScreenshot(renderer, "road_back_home");
+}
+
+TEST(Road, TheStoryDemoScriptPlaysTheThirdChapterFromTheHomePage) {
+    Servers servers(download_test::sourceRoot() / "content" / "sample", Servers::sampleStories());
+    testing_support::TempDir data;
+    LoggedClient c(servers, data.path());
+    std::string error;
+    ASSERT_EQ(c.runScript(sourceRoot() / "scripts/demo/story-road.txt", error), app::ScriptRunner::Status::Finished) << error;
+    EXPECT_TRUE(c.inScene("MyPage"));
+    EXPECT_TRUE(MyPageMode::instance() && MyPageMode::instance()->object().activeInHierarchy());
+    EXPECT_THAT(storyRequests(*servers.game),
+                testing::IsSupersetOf({R"(StoryCheckPoint {"chapterID":10001003,"labelID":"question_lin","penaltyScore":0})",
+                                       R"(StoryCheckPoint {"chapterID":10001003,"labelID":"","penaltyScore":20})",
+                                       R"(StoryFinish {"chapterID":10001003,"endEvent":2})"}))
+        << "the chapter's decisions and its end reached the stand-in";
 }
