@@ -26,6 +26,8 @@
 #include "economy/help_manager.h"
 #include "economy/motedoMission_manager.h"
 #include "economy/TicketManager.h"
+#include "economy/TicketGachaManagerInMyPage.h"
+#include "economy/mission_manager.h"
 #include "economy/shopManager.h"
 #include "economy/templates/EconomyTemplates.h"
 #include "engine/core/Engine.h"
@@ -44,6 +46,8 @@
 #include "home/status_manager.h"
 #include "love_routes/Lovepart_EndinfoManager.h"
 #include "love_routes/Lovepart_GaugeManager.h"
+#include "love_routes/Lovepart_OpenManager.h"
+#include "love_routes/templates/LoveRouteTemplates.h"
 #include "love_routes/StoryMap_LovepartManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shapes.h"
@@ -194,6 +198,11 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
     eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
     eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance);
+    eng::installRole<GiftBoxWindow>(engine, &gift_manager::GetInstance, &gift_manager::instance);
+    eng::installRole<MissionList>(engine, &mission_manager::GetInstance, &mission_manager::instance);
+    eng::installRole<HomeTicketDraw>(engine, &TicketGachaManagerInMyPage::GetInstance,
+                                     &TicketGachaManagerInMyPage::instance);
+    eng::installRole<LoveRouteOpenedNotice>(engine, &Lovepart_OpenManager::instance, &Lovepart_OpenManager::existing);
     eng::installRole<StoryMapEntry>(engine, home);
     eng::installRole<StoryTicketWindow>(engine, &TicketManager::instance, &TicketManager::existing);
     eng::installRole<CharmPointGate>(engine, &motedoMission_manager::GetInstance, &motedoMission_manager::instance);
@@ -228,6 +237,7 @@ void installClient(eng::Engine& engine) {
     registerAdTemplates(templates);
     registerBannerTemplates(templates);
     registerEconomyTemplates(templates);
+    registerLoveRouteTemplates(templates);
     registerAchievementTemplates(templates);
     registerMemoTemplates(templates);
     registerEpisodeTemplates(templates);

@@ -1,12 +1,39 @@
 #include "economy/gift_manager.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "scenario/TutorialManager.h"
+#include "scenario/TutorialStates.h"
+#include "server/ServerAPIManager.h"
+#include "server/ServerResCache.h"
+#include "shell/loading_manager.h"
 #include "shell/popUP_setting.h"
 
 gift_manager* gift_manager::GetInstance() { return eng::singleton<gift_manager>("gift_manager"); }
 
 gift_manager* gift_manager::instance() { return eng::existingSingleton<gift_manager>(); }
+
+void gift_manager::OpenGiftPOPUP() { startRoutine(opening()); }
+
+eng::Routine gift_manager::opening() {
+    loading_manager::GetInstance()->startLoading(false, 0);
+    auto fetched = std::make_shared<bool>(false);
+    ServerAPIManager::GetInstance()->GetPresentData([fetched] { *fetched = true; });
+    auto fetching = [fetched] { return !*fetched; };
+    co_await eng::waitWhile(fetching);
+    items = ServerResCache::PresentListData();
+    eng::log::warn("gift box: ", items.size(), " presents wait; the box's window is not available yet");
+    if (loading_manager* loading = loading_manager::instance()) loading->DoneLoading();
+
+    TutorialStates& steps = TutorialStates::current();
+    if (steps.gift1 == 1) {
+        if (TutorialManager* tutorial = TutorialManager::existing()) tutorial->CloseAll();
+        steps.gift1 = 2;
+    }
+}
 
 void gift_manager::pop_close() {
     for (const auto* dialog : {&giftBox_popUp, &giftInfo_popUp}) {
@@ -17,4 +44,9 @@ void gift_manager::pop_close() {
         else
             o->setActive(false);
     }
+}
+
+void gift_manager::remapReferences(const eng::CloneMap& map) {
+    map.remap(giftBox_popUp);
+    map.remap(giftInfo_popUp);
 }

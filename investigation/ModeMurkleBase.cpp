@@ -51,6 +51,7 @@ void ModeMurkleBase::BeginSession() {
     ++m_session;
     eventOwner().stopAllRoutines();
     m_events.clear();
+    m_current.reset();
     m_osActive = false;
     m_waitItem.clear();
     if (eng::Object* screen = osScreen.get()) screen->setActive(false);
@@ -67,9 +68,9 @@ void ModeMurkleBase::PlayNextEvent() {
         OnEventsEnd();
         return;
     }
-    std::unique_ptr<GameMurkleEvent> event = std::move(m_events.front());
+    m_current = std::move(m_events.front());
     m_events.pop_front();
-    event->Play(*this);
+    BeginEvent(*m_current);
 }
 
 void ModeMurkleBase::UpdateEvents() {
@@ -124,6 +125,23 @@ eng::Routine ModeMurkleBase::monologue(Held mode, std::string os) {
     if ((m = mode.get())) m->beginTyping(os);
 }
 
+std::string ModeMurkleBase::MonologueText(std::string_view os) {
+    std::string out;
+    out.reserve(os.size());
+    for (size_t i = 0; i < os.size(); ++i) {
+        const char after = i + 2 < os.size() ? os[i + 2] : '\0';
+        const bool longerName = (after >= 'a' && after <= 'z') || (after >= 'A' && after <= 'Z');
+        const bool lineBreak = os[i] == '\\' && i + 1 < os.size() && os[i + 1] == 'n' && !longerName;
+        if (lineBreak) {
+            out += '\n';
+            ++i;
+        } else {
+            out += os[i];
+        }
+    }
+    return out;
+}
+
 void ModeMurkleBase::beginTyping(const std::string& os) {
     GameMessageMini* box = osMessage.get();
     if (!box) {
@@ -132,7 +150,7 @@ void ModeMurkleBase::beginTyping(const std::string& os) {
         return;
     }
     box->windowMsg = osText;
-    box->initMsg(os, {});
+    box->initMsg(MonologueText(os), {});
     m_osActive = true;
 }
 
@@ -151,6 +169,7 @@ void ModeMurkleBase::CaptureItem() {
         ModeMurkleBase* m = self.get();
         if (!m) return;
         if (GameInterpreter* in = m->interpreter.get()) in->EndItemGet();
+        m->OnItemGetEnd();
         m->EndOfEvent();
     };
     GameInterpreter* in = interpreter.get();

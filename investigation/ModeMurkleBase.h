@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -70,6 +71,8 @@ public:
     // Plays the front event of the running list; OnEventsEnd when it is empty.
     void PlayNextEvent();
     const MurkleEventSet& runningEvents() const { return m_events; }
+    // The event last taken from the list; it lives until the next one is taken.
+    const GameMurkleEvent* currentEvent() const { return m_current.get(); }
     bool isOSActive() const { return m_osActive; }
     const std::string& waitingItem() const { return m_waitItem; }
 
@@ -77,6 +80,11 @@ public:
     void TouchOSMask();
     // The capture button's press: the item-get display, then the next event.
     void CaptureItem();
+
+    // A monologue as the typewriter box is given it: a backslash followed by
+    // n becomes a line break, unless the n begins a longer escape name; the
+    // box converts the rest of the markup and puts the player's names in.
+    static std::string MonologueText(std::string_view os);
 
     // The current session, and whether a routine of `session` may go on.
     uint64_t session() const { return m_session; }
@@ -96,6 +104,10 @@ protected:
     void EndOfEvent();
     // What the mode does once the running list is empty.
     virtual void OnEventsEnd() {}
+    // Plays an event taken from the list; a mode may make it wait first.
+    virtual void BeginEvent(GameMurkleEvent& event) { event.Play(*this); }
+    // After a capture's item-get display, before the end-of-event step.
+    virtual void OnItemGetEnd() {}
 
 private:
     // The mode as the host's routines hold it: alive while its component is.
@@ -113,6 +125,7 @@ private:
     void beginTyping(const std::string& os);
 
     MurkleEventSet m_events;
+    std::unique_ptr<GameMurkleEvent> m_current;
     uint64_t m_session = 0;
     bool m_osActive = false;
     std::string m_waitItem;

@@ -17,6 +17,7 @@
 #include "investigation/MurkleStartOpen.h"
 #include "investigation/WindowMurkleSelect.h"
 #include "investigation/templates/SearchRoomTemplates.h"
+#include "investigation/templates/TalkTimeTemplates.h"
 #include "scenario/GameInterpreter.h"
 #include "scenario/GameScreen.h"
 #include "scenario/modes/DataModeCharaSelect.h"
@@ -347,4 +348,5 @@ void buildInvestigationModes(Object& modeLayer, GameInterpreter& interpreter) {
     interpreter.eviMode = buildEvidenceBox(modeLayer, interpreter)->getComponent<ModeMurkleEvidence>();
     interpreter.murkleStartObj = buildSplash(modeLayer, interpreter)->getComponent<MurkleStartOpen>();
     buildSearchRoomMode(modeLayer, interpreter);
+    buildTalkTimeMode(modeLayer, interpreter);
 }

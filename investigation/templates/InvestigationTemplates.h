@@ -27,6 +27,7 @@ class GameInterpreter;
 //   "murkleStart"     MurkleStartOpen (inactive): the splash picture "img";
 //                     a tap anywhere is its Close
 //   "searchRoomMode"  ModeMurkleSearchRoom (inactive), see SearchRoomTemplates.h
+//   "talkTimeMode"    ModeMurkleTalkTime (inactive), see TalkTimeTemplates.h
 //
 // Buttons carry their names so that scripts and tests can tap them.
 inline constexpr const char* kSelectModeName = "selectMode";

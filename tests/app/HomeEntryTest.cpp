@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "boot/AdManager.h"
+#include "economy/TicketGachaManagerInMyPage.h"
+#include "love_routes/Lovepart_OpenManager.h"
+#include "scenario/TutorialManager.h"
+#include "scenario/TutorialStates.h"
+#include "shell/loading_manager.h"
 #include "boot/banner.h"
 #include "boot/notice_bar.h"
 #include "engine/core/Object.h"
@@ -167,6 +172,83 @@ TEST(HomeEntry, TheHomePageShowsTheServersBannersAndTickerAndLoadsTheRewardedAds
     ASSERT_THAT(s.enter(), testing::Contains("menu"));
     EXPECT_EQ(bannerIDs(), (std::vector<int>{3, 5, 7}));
     EXPECT_EQ(tickerLines(), marquee);
+}
+
+bool overlayUp() {
+    loading_manager* loading = loading_manager::instance();
+    return loading && loading->isLoading;
+}
+
+// The gift box, the missions, the ticket draw and the love-route announcement
+// each hand the home page back: nothing they start is left on screen.
+TEST(HomeEntry, TheHomeButtonsServicesHandTheHomePageBack) {
+    HomeStage s;
+    eng::Renderer& renderer = testing_support::openHeadless(*s.c.engine);
+    s.edit([](standin::Player& p) {
+        p.flags.clear();  // the gift help runs again
+        p.flags.push_back(MyPageMode::kEpisodeClearFlag);
+        // The main-story episode that opens the first man's route is cleared.
+        p.episodeRecords.push_back({{"seriesID", 100}, {"episodeID", 1}, {"cleared", true}});
+    });
+    ServerResCache::FlagData() = {MyPageMode::kEpisodeClearFlag};
+    SceneChange::LoadScene(MyPageMode::kSceneName);
+    TutorialManager* tutorial = nullptr;
+    auto helpShows = [&] {
+        tutorial = TutorialManager::existing();
+        return tutorial && TutorialManager::IsShown() && tutorial->helpGroup->object().activeInHierarchy();
+    };
+    MyPageMode* home = nullptr;
+    ASSERT_TRUE(s.c.until(
+        [&] {
+            home = MyPageMode::instance();
+            if (eng::Object* d = dialog(Kind::loginBonus_ADSASK_popup)) press(*d, {"NO", "Close"});
+            return helpShows();
+        },
+        3000, "the gift help"));
+    tutorial->BtnOK();  // "tutorial_ticket1"
+    ASSERT_TRUE(helpShows());
+    tutorial->BtnOK();  // "tutorial_present1", then the mask over all but the gift button
+    EXPECT_TRUE(TutorialManager::IsShown());
+    EXPECT_EQ(TutorialStates::current().gift1, 1);
+
+    const long fetches = s.count("GetPresentBox");
+    home->openGiftBox();
+    ASSERT_TRUE(s.c.until([&] { return !TutorialManager::IsShown() && !overlayUp(); }, 600, "the gift box's end"));
+    EXPECT_EQ(s.count("GetPresentBox"), fetches + 1);
+    EXPECT_EQ(TutorialStates::current().gift1, 2) << "the box was opened";
+
+    // With the help out of the way the first man's announcement follows; its
+    // close lets the entry end, having saved his flag.
+    Lovepart_OpenManager* notice = nullptr;
+    ASSERT_TRUE(s.c.until(
+        [&] {
+            notice = Lovepart_OpenManager::existing();
+            return notice && notice->isShown();
+        },
+        600, "the love-route announcement"));
+    for (int i = 0; i < 10; ++i) s.c.frame();
+    testing_support::readScreenshot(renderer, "love_route_opened");
+    notice->BtnClose();
+    ASSERT_TRUE(s.c.until([&] { return s.menuIn(); }, 600, "the entry's end"));
+    EXPECT_TRUE(s.c.until(
+        [] {
+            const auto& flags = ServerResCache::FlagData();
+            return std::find(flags.begin(), flags.end(), MyPageMode::GetLovepartFlags()[0]) != flags.end();
+        },
+        300, "the first man's open flag"));
+
+    const long missionFetches = s.count("GetMissionList");
+    home->openMission();
+    ASSERT_TRUE(s.c.until([&] { return s.count("GetMissionList") > missionFetches && !overlayUp(); }, 600,
+                          "the missions' reload"));
+
+    home->OpenTicketGacha();
+    eng::Object* question = nullptr;
+    ASSERT_TRUE(s.c.until([&] { return (question = dialog(Kind::small)) != nullptr; }, 120, "the question"));
+    ASSERT_TRUE(press(*question, {"YES"}));
+    s.c.frame();
+    ASSERT_TRUE(TicketGachaManagerInMyPage::instance()) << "the yes reached the draw";
+    EXPECT_FALSE(overlayUp());
 }
 
 TEST(HomeEntry, APrologueStartThatCannotGoOnAsksBeforeTheHomePageLoadsAgain) {

@@ -61,7 +61,15 @@ struct HomeStage {
                   withStories ? std::optional<fs::path>(Servers::sampleStories()) : std::nullopt) {
         std::string error;
         EXPECT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
-        if (pastPrologue) edit([](standin::Player& p) { p.userData["tutorialProgress"] = 2; });
+        // Past the prologue, and past the gift help that the first home page
+        // after it starts (the flags as the login brought them).
+        if (pastPrologue) {
+            edit([](standin::Player& p) {
+                p.userData["tutorialProgress"] = 2;
+                p.flags.push_back(MyPageMode::kGiftHelpFlag);
+            });
+            ServerResCache::FlagData().push_back(MyPageMode::kGiftHelpFlag);
+        }
     }
     long count(const char* operation) {
         const auto ops = Servers::operations(*servers.game);

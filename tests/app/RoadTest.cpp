@@ -490,6 +490,9 @@ TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
         p.userData["loginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
         p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
     });
+    // The gift help was followed before (the gift box that goes on with it is not built yet).
+    player([](standin::Player& p) { p.flags.push_back(MyPageMode::kGiftHelpFlag); });
+    ServerResCache::FlagData().push_back(MyPageMode::kGiftHelpFlag);
     ASSERT_TRUE(c.tap("YES")) << "the prologue is skipped";
     ASSERT_TRUE(c.until(homeShown, 3000, "the home page"));
     // The first two chapters are played (the second one's chat is not built

@@ -271,3 +271,16 @@ TEST(MurkleStartOpen, OpensOverTheStageAndItsCloseLiftsThePause) {
 }
 
 }  // namespace
+
+TEST(ModeMurkleBase, AMonologueIsShownWithTheStoryMarkupConverted) {
+    EventStage s;
+    s.mode->RunEvents(built(json::parse(R"([{"type": 2, "os": "[USER_FIRST_NAME]，\\c[#ff0000]紅\\c[n][NEXT]"}])")));
+    s.typeOut();
+    EXPECT_EQ(s.mode->osText->text, "名，<color=#ff0000>紅</color>");
+    s.mode->TouchOSMask();
+    ASSERT_TRUE(s.h.stepUntil([&] { return s.log.back() == "end"; }, 60));
+    // A backslash and n break the line; an escape whose name begins with n stays one.
+    s.mode->RunEvents(built(json::parse(R"([{"type": 2, "os": "一\\n二\\note"}])")));
+    s.typeOut();
+    EXPECT_EQ(s.mode->osText->text, "一\n二note");
+}
