@@ -17,7 +17,7 @@
 #include "tools/standin/Operation.h"
 #include "tools/standin/PlayerStore.h"
 
-using namespace home_stage;
+using namespace home_test;
 
 namespace {
 

@@ -28,13 +28,27 @@
 #include "shell/header_controller.h"
 #include "shell/popUP_manager.h"
 #include "tests/app/HomeStage.h"
+#include "tests/app/StartupFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Screenshot.h"
 #include "tools/standin/Operation.h"
 #include "engine/render/Renderer.h"
 #include "shell/popUP_setting.h"
 
-using namespace home_stage;
+using namespace startup_test;
+using Json = nlohmann::json;
+using Kind = popUP_manager::popUpType;
+
+namespace {
+
+using namespace home_test;
+
+Json notice(const std::string& command, const std::string& param = "", const std::string& param2 = "") {
+    return {{"bannerID", 0}, {"command", command}, {"commandParam", param}, {"commandParam2", param2},
+            {"imageURL", ""}};
+}
+
+}  // namespace
 
 TEST(HomeEntry, TheServersPopUpsShowOneAfterAnotherInItsOrderBeforeTheMenuSlidesIn) {
     struct Case {

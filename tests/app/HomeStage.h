@@ -1,14 +1,13 @@
 #pragma once
 
-// A player on the home page of a client started against the stand-in over
-// loopback, with the pop-ups of an entry answered as a person would.
+// A player past the prologue on the home page of a client started against
+// the stand-in, with the steps that answer the home page's pop-ups.
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -19,7 +18,7 @@
 #include "shell/popUP_manager.h"
 #include "tests/app/StartupFixture.h"
 
-namespace home_stage {
+namespace home_test {
 
 using namespace startup_test;
 using Json = nlohmann::json;
@@ -42,10 +41,6 @@ inline bool press(eng::Object& o, std::initializer_list<const char*> names) {
     return false;
 }
 
-inline Json notice(const std::string& command, const std::string& param = "", const std::string& param2 = "") {
-    return {{"bannerID", 0}, {"command", command}, {"commandParam", param}, {"commandParam2", param2},
-            {"imageURL", ""}};
-}
 
 // A player past the prologue on the home page of a client started against the stand-in.
 struct HomeStage {
@@ -130,4 +125,4 @@ struct HomeStage {
     }
 };
 
-}  // namespace home_stage
+}  // namespace home_test
