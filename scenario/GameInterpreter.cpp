@@ -35,6 +35,7 @@
 #include "scenario/roles/LoveGauge.h"
 #include "scenario/templates/StageTemplates.h"
 #include "server/ServerResCache.h"
+#include "shell/AndroidBackComp.h"
 #include "shell/AudioManager.h"
 #include "shell/FileManager.h"
 #include "shell/PageManager.h"
@@ -723,7 +724,21 @@ footer_Game_controller* GameInterpreter::CreateSelfFooter(const std::string& nam
     copy->setLocalPosition({0, -575, 0});
     copy->setLocalScale({1, 1.05f, 1});
     if (!name.empty()) copy->setName(name);
-    return copy->getComponent<footer_Game_controller>();
+    // The story footer's back-key entry came along without its action; left
+    // on, it would take the back key from everything under the mode and do
+    // nothing. A mode gives its footer an entry of its own where it needs one.
+    if (AndroidBackComp* entry = copy->getComponent<AndroidBackComp>()) {
+        entry->setEnabled(false);
+        entry->destroy();
+    }
+    auto* made = copy->getComponent<footer_Game_controller>();
+    // Nothing of the story footer's taking over: no saved states, no open panel or end info.
+    made->lastbtnsActive.clear();
+    made->CloseMenuObj(true, true);
+    made->CloseOptionObj(true, true);
+    made->isOpen = false;
+    made->isEventEndInfo = false;
+    return made;
 }
 
 void GameInterpreter::MoveToFooterLayer(eng::Object& footer) {

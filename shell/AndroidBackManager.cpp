@@ -71,14 +71,21 @@ void AndroidBackManager::Remove(const eng::Handle<AndroidBackComp>& obj) {
     }
 }
 
+AndroidBackComp* AndroidBackManager::entryOf(eng::Object& mainObj) {
+    // An entry on its way out (taken off a copied object) is never reused:
+    // its object would lose the key again when it goes.
+    for (AndroidBackComp* entry : mainObj.getComponents<AndroidBackComp>())
+        if (!entry->isBeingDestroyed()) return entry;
+    return mainObj.addComponent<AndroidBackComp>();
+}
+
 void AndroidBackManager::Push_withCall(eng::Object* mainObj, std::function<void()> backAction) {
     if (!mainObj) {
         eng::log::warn("back key: Push_withCall without an object");
         return;
     }
-    AndroidBackComp* entry = mainObj->getComponent<AndroidBackComp>();
     // Adding the entry to a shown object enables it, which pushes it.
-    if (!entry) entry = mainObj->addComponent<AndroidBackComp>();
+    AndroidBackComp* entry = entryOf(*mainObj);
     entry->Setup(mainObj, std::move(backAction));
 }
 
@@ -88,8 +95,7 @@ void AndroidBackManager::Push_withGameObj(eng::Object* mainObj, eng::Object* clo
         eng::log::warn("back key: Push_withGameObj without an object");
         return;
     }
-    AndroidBackComp* entry = mainObj->getComponent<AndroidBackComp>();
-    if (!entry) entry = mainObj->addComponent<AndroidBackComp>();
+    AndroidBackComp* entry = entryOf(*mainObj);
     entry->SetupForPopupManager(mainObj, closeObj, noObj, okObj);
 }
 

@@ -83,6 +83,8 @@ protected:
 private:
     // Entries whose component or object has gone or is on its way out.
     static bool isDead(const eng::Handle<AndroidBackComp>& entry);
+    // The object's entry, made when it has none.
+    static AndroidBackComp* entryOf(eng::Object& mainObj);
     void removeAt(size_t index);
     void removeDeadEntries();
     bool backKeyIgnored();

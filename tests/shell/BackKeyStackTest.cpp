@@ -505,3 +505,17 @@ TEST(BackKeyStack, EachEngineHasItsOwnStack) {
 }
 
 }  // namespace
+
+TEST(BackKeyStack, AnObjectWhoseEntryIsOnItsWayOutGetsANewOne) {
+    Stage s;
+    s.page("A");
+    Object* b = s.page("B");
+    AndroidBackComp* old = b->getComponent<AndroidBackComp>();
+    old->setEnabled(false);
+    old->destroy();
+    // Registered again in the same frame, before the old entry is gone.
+    s.stack.Push_withCall(b, s.recorder("B again"));
+    s.h.step();
+    s.pressBack();
+    EXPECT_EQ(s.ran, Lines{"B again"}) << "the object keeps the key after its old entry went";
+}
