@@ -44,11 +44,15 @@ eng::Result<nlohmann::json> OpenStoryTable(std::string_view cipherText) {
 
 eng::Result<std::vector<DataOtokoFile>> OpenCardTable(std::string_view cipherText) {
     using CardsResult = eng::Result<std::vector<DataOtokoFile>>;
-    eng::Result<nlohmann::json> json = openJson(cipherText);
-    if (!json) return CardsResult::failure(json.error());
+    if (cipherText.empty()) return CardsResult::failure("the file is empty");
+    const DataFileRead opened = DataFile::Open(cipherText);
+    if (!opened) return CardsResult::failure(opened.message);
     std::vector<DataOtokoFile> cards;
-    if (const eng::Status decoded = eng::json::decodeList(json.value(), cards); !decoded)
-        return CardsResult::failure("not a list of cards: " + decoded.error());
+    eng::json::ReadResult read = eng::json::readList(opened.value, cards, DataFile::kMaxDepth);
+    if (read.error == eng::json::ReadError::NotJson) return CardsResult::failure(std::move(read.message));
+    // A table that is null is no table, not an empty one.
+    if (!read || read.value == eng::json::Found::Null)
+        return CardsResult::failure("not a list of cards: " + (read ? std::string("expected array") : read.message));
     return CardsResult::success(std::move(cards));
 }
 

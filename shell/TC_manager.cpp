@@ -4,12 +4,10 @@
 #include <memory>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/util/Json.h"
+#include "engine/util/JsonRead.h"
 #include "server/DeEncode.h"
 #include "shell/ClientDataFiles.h"
 
@@ -26,14 +24,16 @@ std::optional<std::vector<TC_data>> readTable(std::string_view cipherText, std::
         why = "cannot be deciphered: " + plain.message;
         return std::nullopt;
     }
-    nlohmann::json json = nlohmann::json::parse(plain.value, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
-        why = "not valid JSON";
+    std::vector<TC_data> table;
+    // The deciphered text keeps the spare bytes the reader needs, so it is not copied.
+    eng::json::ReadResult read = eng::json::readList(eng::json::PaddedText(std::move(plain.value)), table);
+    if (read.error == eng::json::ReadError::NotJson) {
+        why = std::move(read.message);
         return std::nullopt;
     }
-    std::vector<TC_data> table;
-    if (const eng::Status decoded = eng::json::decodeList(json, table); !decoded) {
-        why = "not a list of entries: " + decoded.error();
+    // A table that is null is no table, not an empty one.
+    if (!read || read.value == eng::json::Found::Null) {
+        why = "not a list of entries: " + (read ? std::string("expected array") : read.message);
         return std::nullopt;
     }
     return table;

@@ -519,6 +519,42 @@ Got readRecordObject(ReadCursor& c, void* record, const RecordShape& shape, Begi
     return Got::Value;
 }
 
+namespace {
+
+// Opens the document and finds its type; a result when there is nothing
+// more to read: text that does not start as JSON, or a document that is null.
+std::optional<ReadResult> startDocument(od::parser& parser, const simdjson::padded_string_view& padded,
+                                        od::document& doc, od::json_type& type) {
+    simdjson::error_code e = parser.iterate(padded).get(doc);
+    if (e == simdjson::SUCCESS) e = doc.type().get(type);
+    if (e != simdjson::SUCCESS) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
+    if (type != od::json_type::null) return std::nullopt;
+    // One token to the end of the text, as isJson takes a lone value (the
+    // token runs on over the white space after it); asking the document
+    // whether it is null refuses a null followed only by white space.
+    const std::string_view token = doc.raw_json_token();
+    const bool toTheEnd = token.data() + token.size() == padded.data() + padded.size();
+    if (!toTheEnd || token.substr(0, token.find_last_not_of(" \t\r\n") + 1) != "null")
+        return ReadResult::failure(ReadError::NotJson, "not valid JSON");
+    return ReadResult::success(Found::Null);
+}
+
+// What a read of the document's value came to.
+ReadResult finishDocument(const ReadContext& ctx, od::parser& parser, const simdjson::padded_string_view& padded,
+                          int maxDepth) {
+    if (!ctx.failed()) return ReadResult::success(Found::Record);
+    // The first fault found may come before broken text further on; broken
+    // text is reported as such, whatever came before it.
+    if (ctx.syntax) return notJson(ctx);
+    std::string message = ctx.message();  // before isJson reuses the parser the keys point into
+    ReadContext whole;
+    whole.maxDepth = maxDepth;
+    if (!isJson(parser, padded, whole)) return notJson(whole);
+    return ReadResult::failure(ReadError::NotARecord, std::move(message));
+}
+
+}  // namespace
+
 ReadResult readDocument(const PaddedText& text, void* record, const RecordShape& shape, int maxDepth) {
     // The parser keeps its buffers between documents of a thread, so a
     // second file of the same size costs no allocation.
@@ -529,16 +565,7 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
     ctx.maxDepth = maxDepth;
     od::document doc;
     od::json_type type;
-    simdjson::error_code e = parser.iterate(padded).get(doc);
-    if (e == simdjson::SUCCESS) e = doc.type().get(type);
-    if (e != simdjson::SUCCESS) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
-
-    if (type == od::json_type::null) {
-        bool isNull = false;
-        if (doc.is_null().get(isNull) != simdjson::SUCCESS || !isNull || !atEnd(doc))
-            return ReadResult::failure(ReadError::NotJson, "not valid JSON");
-        return ReadResult::success(Found::Null);
-    }
+    if (std::optional<ReadResult> early = startDocument(parser, padded, doc, type)) return std::move(*early);
     if (type != od::json_type::object) {
         ctx.fail("expected object");
     } else {
@@ -547,15 +574,38 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
             readRecordFields(root, record, shape, ctx);
         if (!ctx.failed() && !atEnd(doc)) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
     }
-    if (!ctx.failed()) return ReadResult::success(Found::Record);
-    // The first fault found may come before broken text further on; broken
-    // text is reported as such, whatever came before it.
-    if (ctx.syntax) return notJson(ctx);
-    std::string message = ctx.message();  // before isJson reuses the parser the keys point into
-    ReadContext whole;
-    whole.maxDepth = maxDepth;
-    if (!isJson(parser, padded, whole)) return notJson(whole);
-    return ReadResult::failure(ReadError::NotARecord, std::move(message));
+    return finishDocument(ctx, parser, padded, maxDepth);
+}
+
+ReadResult readListDocument(const PaddedText& text, void* list, BeginFn begin, Count counted, ElementFn element,
+                            int maxDepth) {
+    thread_local od::parser parser;
+    const simdjson::padded_string_view padded = paddedBody(text);
+
+    ReadContext ctx;
+    ctx.maxDepth = maxDepth;
+    od::document doc;
+    od::json_type type;
+    if (std::optional<ReadResult> early = startDocument(parser, padded, doc, type)) return std::move(*early);
+    if (type != od::json_type::array) {
+        ctx.fail("expected array");
+    } else {
+        od::array root;
+        size_t n = 0;
+        if (check(doc.get_array().get(root), "expected array", ctx) && enter(ctx) &&
+            (counted == Count::No || check(root.count_elements().get(n), "expected array", ctx))) {
+            begin(list, n);
+            for (auto item : root) {
+                od::value* v = held(item, "expected value", ctx);
+                if (!v) break;
+                ReadCursor c(*v);
+                element(list, c, ctx);
+                if (ctx.failed()) break;
+            }
+        }
+        if (!ctx.failed() && !atEnd(doc)) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
+    }
+    return finishDocument(ctx, parser, padded, maxDepth);
 }
 
 ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth) {

@@ -150,6 +150,10 @@ class RecordShape;
 Got readRecordObject(ReadCursor& c, void* record, const RecordShape& shape, BeginFn begin, ReadContext& ctx);
 // The whole document: an object onto the record, or null.
 ReadResult readDocument(const PaddedText& text, void* record, const RecordShape& shape, int maxDepth);
+// The whole document: an array onto the list (`begin` once, then `element`
+// for each element, as readArray), or null.
+ReadResult readListDocument(const PaddedText& text, void* list, BeginFn begin, Count counted, ElementFn element,
+                            int maxDepth);
 ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth);
 
 // Finds a key among a record's keys: a hash of its length and three of its
@@ -325,6 +329,25 @@ Got readFresh(ReadCursor& c, T& out, ReadContext& ctx) {
         return readValue(c, out, ctx);
 }
 
+// How a list is read, as a field or as the whole document: emptied, room
+// made ahead for large elements, then each element read as a new one.
+template <class T>
+struct ListReading {
+    using E = typename T::value_type;
+    static constexpr Count counted = sizeof(E) >= kCountedElementBytes ? Count::Yes : Count::No;
+
+    static void begin(void* target, size_t n) {
+        auto& list = *static_cast<T*>(target);
+        list.clear();
+        if constexpr (sizeof(E) >= kCountedElementBytes) list.reserve(std::min(n, kMaxReservedBytes / sizeof(E)));
+    }
+    static void element(void* target, ReadCursor& e, ReadContext& x) {
+        auto& list = *static_cast<T*>(target);
+        // A null element is a default one, as decode() makes it.
+        if (readFresh(e, list.emplace_back(), x) == Got::Failed) x.at(list.size() - 1);
+    }
+};
+
 template <class T>
 Got readPlain(ReadCursor& c, T& out, ReadContext& ctx) {
     if constexpr (std::is_same_v<T, bool>) {
@@ -371,21 +394,8 @@ Got readPlain(ReadCursor& c, T& out, ReadContext& ctx) {
         out = *t;
         return got;
     } else if constexpr (IsVector<T>::value) {
-        using E = typename T::value_type;
-        return readArray(
-            c, &out,
-            [](void* target, size_t n) {
-                auto& list = *static_cast<T*>(target);
-                list.clear();
-                if (sizeof(E) >= kCountedElementBytes) list.reserve(std::min(n, kMaxReservedBytes / sizeof(E)));
-            },
-            sizeof(E) >= kCountedElementBytes ? Count::Yes : Count::No,
-            [](void* target, ReadCursor& e, ReadContext& x) {
-                auto& list = *static_cast<T*>(target);
-                // A null element is a default one, as decode() makes it.
-                if (readFresh(e, list.emplace_back(), x) == Got::Failed) x.at(list.size() - 1);
-            },
-            ctx);
+        using L = ListReading<T>;
+        return readArray(c, &out, &L::begin, L::counted, &L::element, ctx);
     } else if constexpr (IsStringMap<T>::value) {
         return readObject(
             c, &out, [](void* target, size_t) { static_cast<T*>(target)->clear(); },
@@ -438,6 +448,20 @@ ReadResult read(const PaddedText& text, T& out, int maxDepth = kDefaultMaxDepth)
     const detail::RecordShape& shape = detail::ShapeOf<T>::get();
     shape.resetOptionals(&work);
     ReadResult result = detail::readDocument(text, &work, shape, maxDepth);
+    if (result.ok() && result.value == Found::Record) out = std::move(work);
+    return result;
+}
+
+// Reads a list from a JSON document that is an array (a table of records),
+// each element by the rules of a list field: a null element is a default
+// one, and a failure names the element ("[2].count: expected integer").
+// Found::Null for a document that is JSON null; NotARecord ("expected
+// array") for other JSON. Unless the list was read, `out` is left as it was.
+template <class E>
+ReadResult readList(const PaddedText& text, std::vector<E>& out, int maxDepth = kDefaultMaxDepth) {
+    using L = detail::ListReading<std::vector<E>>;
+    std::vector<E> work;
+    ReadResult result = detail::readListDocument(text, &work, &L::begin, L::counted, &L::element, maxDepth);
     if (result.ok() && result.value == Found::Record) out = std::move(work);
     return result;
 }

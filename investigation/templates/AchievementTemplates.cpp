@@ -141,12 +141,12 @@ WindowAchievementResult* buildResult(Object& root) {
     w->endResults[2]->object().setActive(false);
     w->endResults[4]->object().getComponent<eng::RectTransform>()->sizeDelta = {540, 110};
 
-    w->rankBGImg = picture(*panel, "rankBG", {420, 260}, {0, -330});
+    w->rankBGImg = picture(*panel, "rankBG", {420, 260}, {0, -338});
     Object* heart = element(*panel, "unknownHeart", {150, 150}, {3, 140});
     eng::Image* heartImage = template_parts::image(*heart, kRose, Touches::PassThrough);
     heartImage->sprite = std::make_shared<eng::Sprite>("achievement_heart", template_parts::disc(128, "achievement_heart"));
     w->unknownHeart = heart;
-    w->rankImg = picture(*panel, "rank", {240, 240}, {0, -330});
+    w->rankImg = picture(*panel, "rank", {240, 240}, {0, -338});
 
     shapes::ButtonShape endinfo = button(*panel, "btnEndinfo", "結局資訊", {220, 70}, {190, 420}, kButton);
     endinfo.label->fontSize = 26;

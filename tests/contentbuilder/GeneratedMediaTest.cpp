@@ -19,7 +19,8 @@ TEST(GeneratedMedia, MakesFilesTheEngineReads) {
     const auto generated = contentbuilder::generateFiles(R"({
         "pictures": [{"path": "p/a.png", "style": "gradient", "width": 3, "height": 5, "colors": ["#000000", "#ff8000"]},
                      {"path": "p/b.png", "style": "figure", "width": 20, "height": 40, "colors": ["#ff0000", "#00000080"]},
-                     {"path": "p/c.png", "style": "frame", "width": 30, "height": 30, "colors": ["#ffffff", "#0000ff"]}],
+                     {"path": "p/c.png", "style": "frame", "width": 30, "height": 30, "colors": ["#ffffff", "#0000ff"],
+                      "tiles": [{"x": 20, "y": 2, "width": 8, "height": 6, "style": "gradient", "colors": ["#00ff00", "#00ff00"]}]}],
         "sounds": [{"path": "s/a.wav", "hz": 440, "milliseconds": 250}, {"path": "s/b.wav", "hz": 0, "milliseconds": 10}],
         "films": [{"path": "v/a.mp4", "label": "opening", "width": 32, "height": 48, "fps": 10, "milliseconds": 500,
                    "colors": ["#000000", "#ffffff"], "hz": 440}]})");
@@ -41,6 +42,9 @@ TEST(GeneratedMedia, MakesFilesTheEngineReads) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(rgba(*frame, 0, 0), 0x0000ffffu);
     EXPECT_EQ(rgba(*frame, 15, 15), 0xffffffffu);
+    EXPECT_EQ(rgba(*frame, 20, 2), 0x00ff00ffu) << "a tile over the frame, from its corner";
+    EXPECT_EQ(rgba(*frame, 27, 7), 0x00ff00ffu);
+    EXPECT_EQ(rgba(*frame, 27, 8), 0xffffffffu) << "and no further";
 
     auto tone = eng::loadClip("a", files[3].bytes);
     ASSERT_TRUE(tone);
@@ -84,6 +88,8 @@ TEST(GeneratedMedia, RefusesDescriptionsItCannotMake) {
         {"picture not a PNG path", R"({"pictures": [{"path": "a.jpg", "style": "frame", "width": 1, "height": 1, "colors": ["#000000", "#000000"]}]})", ".png"},
         {"picture too large", R"({"pictures": [{"path": "a.png", "style": "frame", "width": 4096, "height": 1, "colors": ["#000000", "#000000"]}]})", "width"},
         {"one colour", R"({"pictures": [{"path": "a.png", "style": "frame", "width": 1, "height": 1, "colors": ["#000000"]}]})", "two colours"},
+        {"tile past the edge", R"({"pictures": [{"path": "a.png", "style": "frame", "width": 4, "height": 4, "colors": ["#000000", "#000000"], "tiles": [{"x": 2, "y": 0, "width": 3, "height": 1, "style": "frame", "colors": ["#000000", "#000000"]}]}]})", "tiles[0]"},
+        {"tile without a style", R"({"pictures": [{"path": "a.png", "style": "frame", "width": 4, "height": 4, "colors": ["#000000", "#000000"], "tiles": [{"x": 0, "y": 0, "width": 1, "height": 1, "colors": ["#000000", "#000000"]}]}]})", "style"},
         {"tone too high", R"({"sounds": [{"path": "a.wav", "hz": 9000, "milliseconds": 1}]})", "hz"},
         {"no length", R"({"sounds": [{"path": "a.wav", "hz": 1}]})", "milliseconds"},
         {"label not a text", R"({"films": [{"path": "a.mp4", "label": 3}]})", "label"},

@@ -594,6 +594,8 @@ TEST(JsonRead, TellsTextThatIsNotJsonFromJsonThatIsNotTheRecordFromNull) {
     const Case cases[] = {
         {"null", "null", Outcome::Null, ""},
         {"null with space", " null \n", Outcome::Null, ""},
+        {"null and a line end", "null\n", Outcome::Null, ""},
+        {"null and a space", "null ", Outcome::Null, ""},
         {"a list", "[]", Outcome::NotARecord, "expected object"},
         {"a number", "5", Outcome::NotARecord, "expected object"},
         {"a number with a long exponent", "\xEF\xBB\xBF" "5e000000000000000000000000000000000001 ", Outcome::NotARecord,
@@ -704,4 +706,102 @@ TEST(JsonRead, TakesATextWithAByteOrderMarkAndReusesTheTextsOwnSpareBytes) {
     EXPECT_EQ(text.view().data(), before) << "a buffer with room to spare is not copied";
     ASSERT_TRUE(eng::json::read(text, s).ok());
     EXPECT_EQ(s.i, 5);
+}
+
+// --- The fast reader's list documents: the tables of the game ----------
+
+namespace {
+
+template <class E>
+eng::json::ReadResult readListText(std::string_view text, std::vector<E>& out, int maxDepth = eng::json::kDefaultMaxDepth) {
+    return eng::json::readList(PaddedText::copyOf(text), out, maxDepth);
+}
+
+}  // namespace
+
+TEST(JsonReadList, GivesTheListThatDecodeListGivesForTheSameText) {
+    // Elements this large are counted before they are read; smaller ones are not.
+    static_assert(sizeof(Sample) >= eng::json::detail::kCountedElementBytes);
+    static_assert(sizeof(Item) < eng::json::detail::kCountedElementBytes);
+    const char* texts[] = {
+        "[]",
+        " \n[ ] \n",
+        "\xEF\xBB\xBF[{\"i\": 1}]",
+        R"([{"flag": true, "i": -12, "s": "中文", "t": "2026-03-04 05:06:07", "items": [{"itemID": 1}, null],
+            "counts": {"a": 1}, "opt": 4, "maybe": null, "raw": [1, "two"], "unknown": {"x": [true]}},
+           null, {}, {"opt": null, "maybe": 3, "i": 1, "i": 2}])",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::vector<Sample> decoded, read{Sample{}};
+        const json parsed = json::parse(text, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded());
+        ASSERT_TRUE(eng::json::decodeList(parsed, decoded).ok());
+        const auto r = readListText(text, read);
+        ASSERT_TRUE(r.ok()) << r.message;
+        EXPECT_EQ(r.value, eng::json::Found::Record);
+        EXPECT_EQ(read, decoded);
+    }
+    std::vector<Item> items{{9, 9}};
+    ASSERT_TRUE(readListText(R"([{"itemID": 1, "count": 2}, {"count": 3}, null])", items).ok());
+    EXPECT_EQ(items, (std::vector<Item>{{1, 2}, {0, 3}, {0, 0}}));
+    std::vector<std::string> names;
+    ASSERT_TRUE(readListText(R"(["a", null, "b"])", names).ok());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "", "b"}));
+}
+
+TEST(JsonReadList, TellsTextThatIsNotJsonFromJsonThatIsNotTheListFromNull) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Outcome outcome;
+        const char* error;  // for NotARecord: decodeList()'s text
+    };
+    const Case cases[] = {
+        {"null", " null ", Outcome::Null, ""},
+        {"null run on into a letter", "nullx", Outcome::NotJson, ""},
+        {"an object", R"({"itemID": 1})", Outcome::NotARecord, "expected array"},
+        {"a number", "5", Outcome::NotARecord, "expected array"},
+        {"a text", R"("[]")", Outcome::NotARecord, "expected array"},
+        {"an element that is no record", R"([{"itemID": 1}, 2])", Outcome::NotARecord, "[1]: expected object"},
+        {"a wrong type in an element", R"([{}, {"count": "many"}])", Outcome::NotARecord, "[1].count: expected integer"},
+        {"out of range in an element", R"([{"itemID": 4294967296}])", Outcome::NotARecord,
+         "[0].itemID: integer out of range"},
+        {"empty", "", Outcome::NotJson, ""},
+        {"cut short", R"([{"itemID": 1}, {"secret")", Outcome::NotJson, ""},
+        {"trailing comma", "[{},]", Outcome::NotJson, ""},
+        {"two lists", "[] []", Outcome::NotJson, ""},
+        {"trailing after null", "null []", Outcome::NotJson, ""},
+        {"a wrong type, then broken text", R"([{"count": "x"}, {"itemID": tru}])", Outcome::NotJson, ""},
+        {"a list that is no list, then broken text", R"({"a": [1,})", Outcome::NotJson, ""},
+        {"broken text inside an unknown key", R"([{"unknown": "\q"}])", Outcome::NotJson, ""},
+        {"a NUL after the list", std::string("[]\0x", 4), Outcome::NotJson, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Item> items{{7, 7}};
+        const auto r = readListText(c.text, items);
+        EXPECT_EQ(outcomeOf(r), c.outcome) << r.message;
+        if (c.outcome == Outcome::NotARecord) {
+            EXPECT_EQ(r.message, c.error);
+            std::vector<Item> d;
+            const auto decoded = eng::json::decodeList(json::parse(c.text), d);
+            EXPECT_FALSE(decoded.ok());
+            EXPECT_EQ(decoded.error(), c.error);
+        }
+        EXPECT_THAT(r.message, testing::Not(testing::HasSubstr("secret")));
+        EXPECT_EQ(items, (std::vector<Item>{{7, 7}})) << "the list stays as it was";
+    }
+}
+
+TEST(JsonReadList, RefusesNestingDeeperThanTheLimitAsNotJson) {
+    // The list's array is the first level, its elements the second.
+    std::vector<Item> items;
+    EXPECT_TRUE(readListText(R"([{"unknown": [[]]}])", items, 4).ok());
+    const auto deep = readListText(R"([{"unknown": [[[]]]}])", items, 4);
+    EXPECT_EQ(deep.error, eng::json::ReadError::NotJson);
+    EXPECT_EQ(deep.message, "JSON nested deeper than 4");
+    std::vector<Sample> samples;
+    EXPECT_EQ(readListText("[{\"i\": \"x\"}, " + std::string(100000, '[') + std::string(100000, ']') + "]", samples).error,
+              eng::json::ReadError::NotJson);
 }

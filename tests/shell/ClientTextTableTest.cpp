@@ -80,6 +80,7 @@ TEST(ClientTextTable, ATableThatCannotBeReadSendsThePlayerBackToTheTitle) {
         {"not deciphered", [](TableStage& s) { s.write("bm90IHRoZSBlbnZlbG9wZQ=="); }},
         {"not JSON", [](TableStage& s) { s.writeTable("[{\"key\": "); }},
         {"not a list", [](TableStage& s) { s.writeTable(R"({"key": "coin", "value": "鑽石"})"); }},
+        {"null", [](TableStage& s) { s.writeTable("null"); }},
         {"an entry of the wrong type", [](TableStage& s) { s.writeTable(R"([{"key": "coin", "value": 5}])"); }},
     };
     for (const Case& c : cases) {

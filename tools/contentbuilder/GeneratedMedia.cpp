@@ -237,6 +237,22 @@ std::vector<uint8_t> makeFilm(const FilmDescription& film, std::string& error) {
 
 namespace {
 
+// The picture of an entry's "style" and "colors" at the given size; why not, else empty.
+std::string takePicture(const Json& p, const std::string& at, int w, int h, eng::Texture& out) {
+    const std::string style = textOf(p, "style").value_or("");
+    PictureStyle ps;
+    if (style == "gradient") ps = PictureStyle::Gradient;
+    else if (style == "figure") ps = PictureStyle::Figure;
+    else if (style == "frame") ps = PictureStyle::Frame;
+    else return at + ": \"style\" must be \"gradient\", \"figure\" or \"frame\"";
+    auto colors = p.find("colors");
+    if (colors == p.end() || !colors->is_array() || colors->size() != 2) return at + ": \"colors\" must list two colours";
+    const auto c0 = parseColor((*colors)[0]), c1 = parseColor((*colors)[1]);
+    if (!c0 || !c1) return at + ": a colour is written \"#rrggbb\" or \"#rrggbbaa\"";
+    out = makePicture(ps, w, h, *c0, *c1);
+    return {};
+}
+
 // The files of the description added to out; why not, else empty.
 std::string collectFiles(std::string_view description, std::vector<GeneratedFile>& out) {
     Json doc;
@@ -263,18 +279,28 @@ std::string collectFiles(std::string_view description, std::vector<GeneratedFile
         if (std::string why = takePath(p, at, ".png", seen, path); !why.empty()) return why;
         const auto w = intIn(p, "width", 1, kMaxPictureSide), h = intIn(p, "height", 1, kMaxPictureSide);
         if (!w || !h) return at + ": \"width\" and \"height\" must be whole numbers from 1 to 2048";
-        const std::string style = textOf(p, "style").value_or("");
-        PictureStyle ps;
-        if (style == "gradient") ps = PictureStyle::Gradient;
-        else if (style == "figure") ps = PictureStyle::Figure;
-        else if (style == "frame") ps = PictureStyle::Frame;
-        else return at + ": \"style\" must be \"gradient\", \"figure\" or \"frame\"";
-        auto colors = p.find("colors");
-        if (colors == p.end() || !colors->is_array() || colors->size() != 2)
-            return at + ": \"colors\" must list two colours";
-        const auto c0 = parseColor((*colors)[0]), c1 = parseColor((*colors)[1]);
-        if (!c0 || !c1) return at + ": a colour is written \"#rrggbb\" or \"#rrggbbaa\"";
-        out.push_back({path, eng::encodePng(makePicture(ps, *w, *h, *c0, *c1))});
+        eng::Texture picture;
+        if (std::string why = takePicture(p, at, *w, *h, picture); !why.empty()) return why;
+        // Tiles are drawn over the picture in order, each a picture of its own
+        // at its place, so one atlas picture can hold sprites of several looks.
+        if (auto tiles = p.find("tiles"); tiles != p.end()) {
+            if (!tiles->is_array()) return at + ": \"tiles\" is not a list";
+            for (size_t k = 0; k < tiles->size(); ++k) {
+                const Json& tile = (*tiles)[k];
+                const std::string tileAt = at + ".tiles[" + std::to_string(k) + "]";
+                if (!tile.is_object()) return tileAt + " is not an object";
+                const auto x = intIn(tile, "x", 0, *w - 1), y = intIn(tile, "y", 0, *h - 1);
+                if (!x || !y) return tileAt + ": \"x\" and \"y\" must lie inside the picture";
+                const auto tw = intIn(tile, "width", 1, *w - *x), th = intIn(tile, "height", 1, *h - *y);
+                if (!tw || !th) return tileAt + ": \"width\" and \"height\" must keep the tile inside the picture";
+                eng::Texture made;
+                if (std::string why = takePicture(tile, tileAt, *tw, *th, made); !why.empty()) return why;
+                for (int ty = 0; ty < *th; ++ty)
+                    std::copy_n(&made.pixels[size_t(ty) * size_t(*tw) * 4], size_t(*tw) * 4,
+                                &picture.pixels[(size_t(*y + ty) * size_t(*w) + size_t(*x)) * 4]);
+            }
+        }
+        out.push_back({path, eng::encodePng(picture)});
     }
 
     const Json& sounds = doc.contains("sounds") ? doc["sounds"] : none;

@@ -26,6 +26,9 @@ namespace contentbuilder {
 // Picture styles: "gradient" (top colour to bottom colour), "figure" (a
 // character silhouette in the first colour, outlined in the second, on a
 // transparent ground), "frame" (the first colour inside a border of the second).
+// A picture may list "tiles", each {"x", "y", "width", "height", "style",
+// "colors"} inside it, drawn over it in order: one atlas picture then holds
+// sprites of several looks.
 // A sound of 0 Hz is silence. A film is a real MP4 film (H.264 pictures, AAC
 // sound): its two colours cross-fade over a gradient while a disc crosses the
 // picture and a bar fills up to its end, over a tone (none at 0 Hz); all but
