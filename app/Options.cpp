@@ -9,7 +9,7 @@ namespace app {
 void printUsage() {
     std::fprintf(stderr,
                  "usage: murkle [--headless] [--frames N] [--data DIR] [--script FILE] [--screenshot FILE] [--trust-ca FILE]\n"
-                 "              [--deep-link URL] [--seed N]\n"
+                 "              [--deep-link URL] [--seed N] [--gateway URL]\n"
                  "  --headless         run without a window (also when there is no display)\n"
                  "  --trust-ca FILE    also trust this certificate for the game server (a local stand-in)\n"
                  "  --frames N         run N frames with a fixed 1/60 s step, then exit\n"
@@ -17,7 +17,8 @@ void printUsage() {
                  "  --script FILE      drive the client with a step list\n"
                  "  --screenshot FILE  with --frames: write the last frame as a PNG (needs no display)\n"
                  "  --deep-link URL    start as if the link had been opened (murkletw://...)\n"
-                 "  --seed N           seed the random choices with N (0 to 2^64-1) to replay a run\n");
+                 "  --seed N           seed the random choices with N (0 to 2^64-1) to replay a run\n"
+                 "  --gateway URL      the game server at URL instead of the build settings' gateways\n");
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, const char* environmentHome,
@@ -45,6 +46,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, const 
                 return std::nullopt;
             }
             o.seed = n;
+        } else if (a == "--gateway") {
+            const std::string* v = value();
+            if (!v || (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)) {
+                std::fprintf(stderr, "murkle: --gateway takes an http:// or https:// address\n");
+                return std::nullopt;
+            }
+            o.gateway = *v;
+            if (o.gateway.back() != '/') o.gateway += '/';
         } else if (a == "--deep-link") {
             const std::string* v = value();
             if (!v) return std::nullopt;

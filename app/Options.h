@@ -18,6 +18,9 @@ struct Options {
     std::filesystem::path script;
     std::filesystem::path screenshot;
     std::filesystem::path trustCa;
+    // Both game-server gateways at this address ("http://127.0.0.1:PORT/"),
+    // for a stand-in that is not on the build settings' ports.
+    std::string gateway;
     // Start as if this link had been opened.
     std::string deepLink;
     // A fixed seed of the random source, for a run that can be replayed.

@@ -141,7 +141,9 @@ int main(int argc, char** argv) {
     if (!opts->trustCa.empty()) webView->setExtraCaFile(opts->trustCa.string());
     devices.setWebView(std::move(webView));
     devices.setDeepLinks(std::make_unique<eng::desktop::CommandLineDeepLinks>(opts->deepLink));
-    if (!opts->trustCa.empty()) {
+    if (!opts->gateway.empty()) {
+        ServerUtil::SetGatewayOverride(opts->gateway, opts->gateway, opts->trustCa.string());
+    } else if (!opts->trustCa.empty()) {
         // The gateways stay the ones of the build settings; only the extra trust is added.
         ServerUtil::SetGatewayOverride("https://" + build_settings::gateway_host() + "/",
                                        "https://" + build_settings::audit_gateway_host() + "/", opts->trustCa.string());
@@ -164,6 +166,11 @@ int main(int argc, char** argv) {
             }
             if (st == app::ScriptRunner::Status::Finished) break;
         }
+        // A counted run steps a fixed time per frame; a frame with requests in
+        // flight first waits briefly on their sockets, so that a reply takes
+        // about as many frames in every run and no wait of a script runs out
+        // before the server could answer.
+        if (opts->frames && http.inFlight() > 0) http.waitForActivity(10);
         const double dt = opts->frames ? fixedDt : pacer.waitForNextFrame(moveArrivedData);
         // Events that came in while waiting count in this frame.
         renderer.pumpEvents();

@@ -159,10 +159,12 @@ void buildMyPageScene(eng::Engine& engine) {
     template_parts::image(*block, eng::Color::clear(), Touches::Catch);
     controller->Block = block;
 
-    Object* mid = filling(root, "mid_UI");
-    Object* header = buildPageHeader(root);
-    buildPageFooter(root);
+    // The home page's own header and footer: the pages of the middle layer
+    // (the story page with its own bars among them) cover them.
+    Object* header = buildPageHeader(*home);
+    buildPageFooter(*home);
     controller->header = header->getComponent<header_controller>();
+    Object* mid = filling(root, "mid_UI");
 
     MyPageMode::back_UI() = back;
     MyPageMode::mid_UI() = mid;

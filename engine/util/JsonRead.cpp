@@ -553,9 +553,10 @@ ReadResult finishDocument(const ReadContext& ctx, od::parser& parser, const simd
     return ReadResult::failure(ReadError::NotARecord, std::move(message));
 }
 
-}  // namespace
-
-ReadResult readDocument(const PaddedText& text, void* record, const RecordShape& shape, int maxDepth) {
+// Reads the whole document: null, or its value by `root(doc, type, ctx)`,
+// which is false when text follows a value it read.
+template <class Root>
+ReadResult readWhole(const PaddedText& text, int maxDepth, Root root) {
     // The parser keeps its buffers between documents of a thread, so a
     // second file of the same size costs no allocation.
     thread_local od::parser parser;
@@ -566,30 +567,32 @@ ReadResult readDocument(const PaddedText& text, void* record, const RecordShape&
     od::document doc;
     od::json_type type;
     if (std::optional<ReadResult> early = startDocument(parser, padded, doc, type)) return std::move(*early);
-    if (type != od::json_type::object) {
-        ctx.fail("expected object");
-    } else {
+    if (!root(doc, type, ctx)) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
+    return finishDocument(ctx, parser, padded, maxDepth);
+}
+
+}  // namespace
+
+ReadResult readDocument(const PaddedText& text, void* record, const RecordShape& shape, int maxDepth) {
+    return readWhole(text, maxDepth, [&](od::document& doc, od::json_type type, ReadContext& ctx) {
+        if (type != od::json_type::object) {
+            ctx.fail("expected object");
+            return true;
+        }
         od::object root;
         if (check(doc.get_object().get(root), "expected object", ctx) && enter(ctx))
             readRecordFields(root, record, shape, ctx);
-        if (!ctx.failed() && !atEnd(doc)) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
-    }
-    return finishDocument(ctx, parser, padded, maxDepth);
+        return ctx.failed() || atEnd(doc);
+    });
 }
 
 ReadResult readListDocument(const PaddedText& text, void* list, BeginFn begin, Count counted, ElementFn element,
                             int maxDepth) {
-    thread_local od::parser parser;
-    const simdjson::padded_string_view padded = paddedBody(text);
-
-    ReadContext ctx;
-    ctx.maxDepth = maxDepth;
-    od::document doc;
-    od::json_type type;
-    if (std::optional<ReadResult> early = startDocument(parser, padded, doc, type)) return std::move(*early);
-    if (type != od::json_type::array) {
-        ctx.fail("expected array");
-    } else {
+    return readWhole(text, maxDepth, [&](od::document& doc, od::json_type type, ReadContext& ctx) {
+        if (type != od::json_type::array) {
+            ctx.fail("expected array");
+            return true;
+        }
         od::array root;
         size_t n = 0;
         if (check(doc.get_array().get(root), "expected array", ctx) && enter(ctx) &&
@@ -603,9 +606,8 @@ ReadResult readListDocument(const PaddedText& text, void* list, BeginFn begin, C
                 if (ctx.failed()) break;
             }
         }
-        if (!ctx.failed() && !atEnd(doc)) return ReadResult::failure(ReadError::NotJson, "not valid JSON");
-    }
-    return finishDocument(ctx, parser, padded, maxDepth);
+        return ctx.failed() || atEnd(doc);
+    });
 }
 
 ReadResult readTree(const PaddedText& text, nlohmann::json& out, int maxDepth) {

@@ -49,9 +49,11 @@ struct HomeStage {
     Client c{servers, data.path()};
 
     // pastPrologue false leaves the new player at the prologue's start;
-    // withRewards has the stand-in follow the sample's reward catalogue.
-    explicit HomeStage(bool pastPrologue = true, bool withRewards = false)
-        : servers(withRewards ? std::optional<fs::path>(sourceRoot() / "content/sample") : std::nullopt) {
+    // withRewards has the stand-in follow the sample's reward catalogue and
+    // withStories its story tables.
+    explicit HomeStage(bool pastPrologue = true, bool withRewards = false, bool withStories = false)
+        : servers(withRewards ? std::optional<fs::path>(sourceRoot() / "content/sample") : std::nullopt,
+                  withStories ? std::optional<fs::path>(Servers::sampleStories()) : std::nullopt) {
         std::string error;
         EXPECT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
         // Past the prologue, and past the gift help that the first home page

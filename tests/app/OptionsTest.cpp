@@ -51,6 +51,9 @@ TEST(Options, TheOtherArgumentsAndTheDataFolderDefault) {
     EXPECT_FALSE(parse({"--frames", "-2"}));
     EXPECT_FALSE(parse({"--frames", ""}));
     EXPECT_FALSE(parse({"--colour"}));
+    EXPECT_EQ(parse({"--gateway", "http://127.0.0.1:5000"})->gateway, "http://127.0.0.1:5000/");
+    EXPECT_FALSE(parse({"--gateway", "127.0.0.1:5000"})) << "an address names its scheme";
+    EXPECT_FALSE(parse({"--gateway"}));
 }
 
 // The first request token of a run is the first draw of its random source.

@@ -12,6 +12,14 @@
 #include "boot/DownLoad_manager.h"
 #include "boot/pevoSDK_interface.h"
 #include "engine/core/RunLog.h"
+#include "engine/ui/Button.h"
+#include "home/MyPageMode.h"
+#include "engine/ui/Text.h"
+#include "shell/loading_manager.h"
+#include "scenario/GameMessage.h"
+#include "home/episodePOPUP_manager.h"
+#include "scenario/ADVManager.h"
+#include "scenario/GameInterpreter.h"
 #include "engine/render/Renderer.h"
 #include "engine/core/Prefs.h"
 #include "server/BuildSettings.h"
@@ -144,6 +152,42 @@ TEST(Road, TwoRunsWithTheSameSeedSendTheSameBodiesAndEndOnTheSameScreen) {
     EXPECT_EQ(first.screen.width, 720);
     EXPECT_EQ(first.screen.height, 1280);
     EXPECT_TRUE(first.screen.pixels == second.screen.pixels) << "the same last screen";
+}
+
+// The same road in two launches of the client executable, each on a fresh
+// data folder against a fresh stand-in.
+TEST(Road, TwoLaunchesWithTheSameSeedSendTheSameBodiesAndEndOnTheSameScreen) {
+    struct Run {
+        int status = -1;
+        std::vector<std::string> bodies;
+        std::string screen;
+        std::string output;
+    };
+    auto launch = [](uint64_t seed) {
+        Servers servers;
+        testing_support::TempDir data;
+        const fs::path picture = data.path() / "end.png";
+        const fs::path output = data.path() / "output.txt";
+        const std::string command = std::string("'") + MURKLE_EXECUTABLE + "' --headless --frames 40000 --seed " +
+                                    std::to_string(seed) + " --script '" + (sourceRoot() / kNewPlayerScript).string() +
+                                    "' --data '" + (data.path() / "client").string() + "' --gateway " +
+                                    servers.base(servers.gamePort) + " --screenshot '" + picture.string() + "' > '" +
+                                    output.string() + "' 2>&1";
+        Run out;
+        out.status = std::system(command.c_str());
+        for (const auto& r : servers.game->requests()) out.bodies.push_back(r.operation + " " + r.body);
+        out.screen = fileText(picture);
+        out.output = fileText(output);
+        return out;
+    };
+    const Run first = launch(77), second = launch(77), other = launch(78);
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    ASSERT_GT(first.bodies.size(), 5u);
+    EXPECT_EQ(first.bodies, second.bodies);
+    EXPECT_NE(first.bodies, other.bodies) << "the seed is what makes them alike";
+    ASSERT_FALSE(first.screen.empty());
+    EXPECT_TRUE(first.screen == second.screen) << "the same last screen";
 }
 
 namespace {
@@ -328,4 +372,201 @@ TEST(Road, AClientKilledMidDownloadResumesAndUsesNoDamagedFile) {
     EXPECT_THAT(after, testing::Contains("/Bundle/Android/bg100")) << "the damaged package is fetched again";
     EXPECT_LT(after.size(), 5u) << "only what was missing or damaged is fetched again";
     expectNothingStoredIsDamaged(servers, data.path());
+}
+
+namespace {
+
+bool pressable(Client& c, const std::string& name) {
+    eng::Object* o = c.find(name);
+    const eng::Button* b = o ? o->getComponent<eng::Button>() : nullptr;
+    return b && b->interactable;
+}
+
+GameInterpreter* storyInterpreter() {
+    ADVManager* page = ADVManager::existing();
+    return page ? page->interpreter.get() : nullptr;
+}
+
+// What a person met on the story page.
+struct StoryWitness {
+    std::vector<std::string> messages;
+    std::set<std::string> modes;
+    std::vector<std::string> taps;
+
+    void look() {
+        GameInterpreter* in = storyInterpreter();
+        if (!in || !in->isRunning) return;
+        if (in->gameMode != GameInterpreter::kAdvMode) modes.insert(in->gameMode);
+        const GameMessage* window = in->gameMessage.get();
+        const eng::Text* text = window ? window->windowMsg.get() : nullptr;
+        if (text && !text->text.empty() && !window->isBusy() && (messages.empty() || messages.back() != text->text))
+            messages.push_back(text->text);
+    }
+};
+
+// A person on the story's road: a dialog is answered with its yes or its OK
+// and a help with its OK; a block waiting for a touch gets one on the screen;
+// each of `steps` is tapped in turn once its window has come up whole (the
+// frames it waits after it shows); "ending" is the first ending the rank
+// offers. Stops when `done` holds.
+bool playStory(Client& c, const std::vector<std::pair<std::string, int>>& steps, StoryWitness& seen,
+               const std::function<bool()>& done, int maxFrames = 20000) {
+    size_t next = 0;
+    int shownFor = 0;
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        seen.look();
+        bool answered = false;
+        for (const char* b : {"YES", "OK", "btnOK"}) {
+            if (c.shown(b)) {
+                seen.taps.push_back(b);
+                answered = c.tap(b);
+                break;
+            }
+        }
+        if (answered) continue;
+        std::string name = next < steps.size() ? steps[next].first : "";
+        if (name == "ending")
+            for (const char* e : {"ending0", "ending1", "ending2", "ending3"})
+                if (pressable(c, e)) {
+                    name = e;
+                    break;
+                }
+        if (!name.empty() && pressable(c, name) && ++shownFor > steps[next].second) {
+            seen.taps.push_back(name);
+            c.tap(name);
+            ++next;
+            shownFor = 0;
+            continue;
+        }
+        GameInterpreter* in = storyInterpreter();
+        if (in && in->isRunning && in->gameMode == GameInterpreter::kAdvMode && in->isWaitEnter &&
+            in->absoluteWait <= 0 && c.shown("clickArea")) {
+            c.tap("clickArea");
+            continue;
+        }
+        c.frame();
+    }
+    return done();
+}
+
+// The story operations the stand-in ran, with their parameters.
+std::vector<std::string> storyRequests(standin::StandinServer& game) {
+    std::vector<std::string> out;
+    for (const auto& r : game.requests()) {
+        if (r.outcome != standin::ReceivedRequest::Outcome::Executed || r.operation.rfind("Story", 0) != 0) continue;
+        nlohmann::json params = r.params;
+        for (const char* own : {"UID", "token"}) params.erase(own);
+        out.push_back(r.operation + " " + params.dump());
+    }
+    return out;
+}
+
+bool homeShown() {
+    MyPageMode* home = MyPageMode::instance();
+    return home && home->object().activeInHierarchy() && !home->entryRunning() && home->Block.get() &&
+           !home->Block->activeSelf();
+}
+
+}  // namespace
+
+TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
+    Servers servers(std::nullopt, Servers::sampleStories());
+    testing_support::TempDir data;
+    LoggedClient c(servers, data.path());
+    std::string error;
+    ASSERT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
+    const std::string uid = ServerResCache::UserData()->UID;
+    auto player = [&](const std::function<void(standin::Player&)>& f) {
+        servers.game->withPlayers([&](standin::PlayerStore& store) {
+            standin::Player* p = store.find(uid);
+            ASSERT_TRUE(p);
+            f(*p);
+        });
+    };
+    // The day's login bonuses are taken (their question is not built yet, and
+    // a bonus never taken reads as a day change after every chapter).
+    player([](standin::Player& p) {
+        p.userData["loginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
+        p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
+    });
+    // The gift help was followed before (the gift box that goes on with it is not built yet).
+    player([](standin::Player& p) { p.flags.push_back(MyPageMode::kGiftHelpFlag); });
+    ServerResCache::FlagData().push_back(MyPageMode::kGiftHelpFlag);
+    ASSERT_TRUE(c.tap("YES")) << "the prologue is skipped";
+    ASSERT_TRUE(c.until(homeShown, 3000, "the home page"));
+    // The first two chapters are played (the second one's chat is not built
+    // yet) and the charm-point gate before the third is passed.
+    player([](standin::Player& p) {
+        p.seriesRecords[0]["currentChapterDone"] = nlohmann::json::array({10000902, 10001001, 10001002});
+        p.story["motedoPassed"] = nlohmann::json::array({10001003});
+    });
+    ASSERT_TRUE(c.tap("btnReload"));
+    ASSERT_TRUE(c.until(homeShown, 3000, "the home page again"));
+    servers.game->clearRequests();
+
+    ASSERT_TRUE(c.tap("btnStart"));
+    ASSERT_TRUE(c.until([&] { return c.shown(episodePOPUP_manager::kTemplate); }, 600, "the episode pop-up"));
+    ASSERT_TRUE(c.tap("playBTN"));
+    StoryWitness seen;
+    const std::vector<std::pair<std::string, int>> steps = {{"select_confirm", 45}, {"evidence_confirm", 45},
+                                                            {"chara_btn1", 240},    {"chara_confirm", 30},
+                                                            {"btnNext", 240},       {"ending", 120}};
+    auto backHome = [&] {
+        GameInterpreter* in = storyInterpreter();
+        return !storyRequests(*servers.game).empty() && storyRequests(*servers.game).back().rfind("StoryFinish", 0) == 0 &&
+               in && !in->isRunning && !ADVManager::existing()->object().activeInHierarchy() && homeShown();
+    };
+    ASSERT_TRUE(playStory(c, steps, seen, backHome)) << app::describeScreen(*c.engine);
+
+    EXPECT_EQ(storyRequests(*servers.game),
+              (std::vector<std::string>{
+                  R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
+                  R"(StoryStartNext {"episodeID":1,"payTicket":true,"seriesID":100})",
+                  R"(StoryCheckPoint {"chapterID":10001003,"labelID":"question_lin","penaltyScore":0})",
+                  R"(StoryCheckPoint {"chapterID":10001003,"labelID":"evidence_letter","penaltyScore":0})",
+                  R"(StoryCheckPoint {"chapterID":10001003,"labelID":"","penaltyScore":20})",
+                  R"(StoryFinish {"chapterID":10001003,"endEvent":2})",
+                  R"(StoryResultSelect {"chapterID":10001004})",
+                  R"(StoryFinish {"chapterID":10001004,"endEvent":1})",
+              }))
+        << "the ticket asked for, the question, the evidence, the culprit, the ending and its chapter";
+    EXPECT_THAT(seen.modes, testing::ElementsAre("CharaSelect", "Evidence", "Select"));
+    EXPECT_THAT(seen.messages, testing::Contains(testing::HasSubstr("三個人都在等我的答案")));
+    EXPECT_THAT(seen.messages, testing::Contains(testing::HasSubstr("這封信的日期不對")));
+    EXPECT_THAT(seen.taps, testing::Contains("ending3")) << "rank C offers the last ending only";
+
+    // What the stand-in keeps is what the client shows.
+    nlohmann::json stored;
+    player([&](standin::Player& p) { stored = {p.seriesRecords[0]["currentChapterDone"], p.userData["freeTicket"]}; });
+    const SeriesRecord* series = ServerResCache::StorySeriesRecords()->GetSeriesRecord(100);
+    ASSERT_TRUE(series);
+    EXPECT_EQ(stored[0], nlohmann::json(series->currentChapterDone));
+    EXPECT_THAT(series->currentChapterDone, testing::IsSupersetOf({10001003, 10001004}));
+    EXPECT_EQ(stored[1], ServerResCache::UserData()->freeTicket) << "one ticket spent";
+    const EpisodeRecord* episode = ServerResCache::StoryEpisodeRecords()->GetEpisodeRecord(100, 1);
+    ASSERT_TRUE(episode);
+    EXPECT_TRUE(episode->cleared);
+    EXPECT_EQ(ServerResCache::StoryResultData()->gainRank, "C");
+    loading_manager* loading = loading_manager::instance();
+    EXPECT_FALSE(loading && loading->isLoading);
+
+    eng::Renderer& renderer = testing_support::openHeadless(*c.engine);
+    c.frame();
+    testing_support::readScreenshot(renderer, "road_back_home");
+}
+
+TEST(Road, TheStoryDemoScriptPlaysTheThirdChapterFromTheHomePage) {
+    Servers servers(download_test::sourceRoot() / "content" / "sample", Servers::sampleStories());
+    testing_support::TempDir data;
+    LoggedClient c(servers, data.path());
+    std::string error;
+    ASSERT_EQ(c.runScript(sourceRoot() / "scripts/demo/story-road.txt", error), app::ScriptRunner::Status::Finished) << error;
+    EXPECT_TRUE(c.inScene("MyPage"));
+    EXPECT_TRUE(MyPageMode::instance() && MyPageMode::instance()->object().activeInHierarchy());
+    EXPECT_THAT(storyRequests(*servers.game),
+                testing::IsSupersetOf({R"(StoryCheckPoint {"chapterID":10001003,"labelID":"question_lin","penaltyScore":0})",
+                                       R"(StoryCheckPoint {"chapterID":10001003,"labelID":"","penaltyScore":20})",
+                                       R"(StoryFinish {"chapterID":10001003,"endEvent":2})"}))
+        << "the chapter's decisions and its end reached the stand-in";
 }

@@ -19,9 +19,13 @@ namespace fs = std::filesystem;
 // The stand-ins on a copy of the sample content.
 struct Servers : startup_driver::Servers {
     Servers() : startup_driver::Servers(copiedSample()) { EXPECT_TRUE(running()); }
-    explicit Servers(std::optional<fs::path> rewards) : startup_driver::Servers(copiedSample(), std::move(rewards)) {
+    // The stand-in follows the reward catalogue of `rewards` and the story tables of `stories`.
+    explicit Servers(std::optional<fs::path> rewards, std::optional<fs::path> stories = std::nullopt)
+        : startup_driver::Servers(copiedSample(), std::move(rewards), std::move(stories)) {
         EXPECT_TRUE(running());
     }
+
+    static fs::path sampleStories() { return download_test::sourceRoot() / "content" / "sample" / "clientData" / "Story"; }
 
     // Made before the base class starts the servers on it.
     static fs::path copiedSample() {

@@ -51,9 +51,13 @@ struct Servers {
     // The content source whose reward catalogue (home banners and ticker,
     // login bonuses, shop) the game stand-in follows; none when empty.
     std::optional<fs::path> rewardCatalogue;
+    // With story tables the story operations follow them; without, every
+    // start is refused as not opened.
+    std::optional<fs::path> storyTables;
 
-    explicit Servers(fs::path contentSite, std::optional<fs::path> rewards = std::nullopt)
-        : site(std::move(contentSite)), rewardCatalogue(std::move(rewards)) {
+    explicit Servers(fs::path contentSite, std::optional<fs::path> rewards = std::nullopt,
+                     std::optional<fs::path> stories = std::nullopt)
+        : site(std::move(contentSite)), rewardCatalogue(std::move(rewards)), storyTables(std::move(stories)) {
         start();
     }
     ~Servers() { stop(); }
@@ -98,6 +102,7 @@ private:
         options.dataDir = data;
         options.contentDir = site;
         options.rewardCatalogue = rewardCatalogue;
+        options.storyTables = storyTables;
         auto server = std::make_unique<standin::StandinServer>(*settings, options);
         port = server->start(0).value_or(0);
         return server;
