@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "scenario/ChapterId.h"
+#include "server/DeEncode.h"
 #include "shell/FileManager.h"
 
 ChapterLoad ChapterFile::Load(int chapterID) {
@@ -18,7 +19,14 @@ ChapterLoad ChapterFile::Load(int chapterID) {
     return load;
 }
 
-ChapterLoad ChapterFile::Open(std::string_view cipherText) { return FromRead(DataFile::Open(cipherText)); }
+ChapterLoad ChapterFile::Open(std::string_view cipherText) {
+    const DataFileRead read = DataFile::OpenForReader(cipherText);
+    ChapterLoad load = FromRead(read);
+    if (load.error == DataFileError::NotJson && DataFile::TextNotUtf8(read))
+        return ChapterLoad::failure(DataFileError::NotDeciphered,
+                                    DataFile::NotDecipheredMessage(DeEncode::NotUtf8Message()));
+    return load;
+}
 
 ChapterLoad ChapterFile::Decode(std::string_view jsonText) { return FromRead(DataFile::Parse(jsonText)); }
 

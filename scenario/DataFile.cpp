@@ -21,11 +21,22 @@ DataFileRead DataFile::Read(const std::string& name) {
     return Open(asset->text());
 }
 
+std::string DataFile::NotDecipheredMessage(std::string_view why) { return "cannot be deciphered: " + std::string(why); }
+
 DataFileRead DataFile::Open(std::string_view cipherText) {
     DeEncode::TextResult plain = DeEncode::Decrypt(cipherText, DeEncode::cryptKey(), DeEncode::cryptIV());
-    if (!plain) return DataFileRead::failure(DataFileError::NotDeciphered, "cannot be deciphered: " + plain.message);
+    if (!plain) return DataFileRead::failure(DataFileError::NotDeciphered, NotDecipheredMessage(plain.message));
     return DataFileRead::success(eng::json::PaddedText(std::move(plain.value)));
 }
+
+DataFileRead DataFile::OpenForReader(std::string_view cipherText) {
+    DeEncode::TextResult plain =
+        DeEncode::DecryptForCheckingReader(cipherText, DeEncode::cryptKey(), DeEncode::cryptIV());
+    if (!plain) return DataFileRead::failure(DataFileError::NotDeciphered, NotDecipheredMessage(plain.message));
+    return DataFileRead::success(eng::json::PaddedText(std::move(plain.value)));
+}
+
+bool DataFile::TextNotUtf8(const DataFileRead& read) { return read.ok() && !DeEncode::IsUtf8(read.value.view()); }
 
 DataFileRead DataFile::Parse(std::string_view jsonText) {
     return DataFileRead::success(eng::json::PaddedText::copyOf(jsonText));

@@ -41,6 +41,13 @@ public:
     static DataFileRead Read(const std::string& name);
     // An envelope's text, deciphered.
     static DataFileRead Open(std::string_view cipherText);
+    // Open for a file that is read with the JSON reader at once: the reader
+    // checks the text is UTF-8 as it parses, so it is not checked here too.
+    // A read that finds no JSON asks TextNotUtf8 whether the envelope was the
+    // fault, so the failure is reported as Open reports it.
+    static DataFileRead OpenForReader(std::string_view cipherText);
+    static bool TextNotUtf8(const DataFileRead& read);
+    static std::string NotDecipheredMessage(std::string_view why);
     // Plain JSON text.
     static DataFileRead Parse(std::string_view jsonText);
 };

@@ -419,10 +419,17 @@ DeEncode::TextResult DeEncode::EncryptString(std::string_view plainText, std::st
     return TextResult::success(ToBase64(std::span<const uint8_t>(cipher.data(), *n)));
 }
 
-DeEncode::TextResult DeEncode::Decrypt(std::string_view cipherText, std::string_view key, std::string_view iv) {
+namespace {
+
+enum class Utf8Check { Now, ByReader };
+
+DeEncode::TextResult decryptText(std::string_view cipherText, std::string_view key, std::string_view iv,
+                                 Utf8Check check) {
+    using TextResult = DeEncode::TextResult;
+    using Error = DeEncode::Error;
     // One buffer all the way: Base64 decoded into it, deciphered in place,
     // with kPlainSlackBytes to spare past the text for whoever reads it next.
-    std::string plain(decodedBound(cipherText) + kPlainSlackBytes, '\0');
+    std::string plain(decodedBound(cipherText) + DeEncode::kPlainSlackBytes, '\0');
     auto* buffer = reinterpret_cast<uint8_t*>(plain.data());
     const std::optional<size_t> cipherBytes = decodeBase64(cipherText, buffer);
     if (!cipherBytes) return TextResult::failure(Error::NotBase64, std::string(kNotBase64));
@@ -435,9 +442,25 @@ DeEncode::TextResult DeEncode::Decrypt(std::string_view cipherText, std::string_
     }
     plain.resize(*n);
     if (plain.starts_with("\xEF\xBB\xBF")) plain.erase(0, 3);
-    if (!eng::utf8::isValid(plain)) return TextResult::failure(Error::NotUtf8, std::string(kNotUtf8));
+    if (check == Utf8Check::Now && !eng::utf8::isValid(plain))
+        return TextResult::failure(Error::NotUtf8, std::string(kNotUtf8));
     return TextResult::success(std::move(plain));
 }
+
+}  // namespace
+
+DeEncode::TextResult DeEncode::Decrypt(std::string_view cipherText, std::string_view key, std::string_view iv) {
+    return decryptText(cipherText, key, iv, Utf8Check::Now);
+}
+
+DeEncode::TextResult DeEncode::DecryptForCheckingReader(std::string_view cipherText, std::string_view key,
+                                                        std::string_view iv) {
+    return decryptText(cipherText, key, iv, Utf8Check::ByReader);
+}
+
+bool DeEncode::IsUtf8(std::string_view text) { return eng::utf8::isValid(text); }
+
+std::string_view DeEncode::NotUtf8Message() { return kNotUtf8; }
 
 std::optional<std::string> DeEncode::TryDecrypt(std::string_view cipherText, std::string_view key,
                                                 std::string_view iv) {

@@ -73,6 +73,13 @@ public:
     // UTF-8 byte-order mark at the start of the plain text is dropped. A cipher
     // failure logs "A Cryptographic error occurred: " and the reason.
     static TextResult Decrypt(std::string_view cipherText, std::string_view key, std::string_view iv);
+    // Decrypt for a reader that checks the text is UTF-8 itself as it parses
+    // it (the JSON reader), so the text is not checked twice; a reader that
+    // refuses the text asks IsUtf8 to tell which failure it was.
+    static TextResult DecryptForCheckingReader(std::string_view cipherText, std::string_view key, std::string_view iv);
+    static bool IsUtf8(std::string_view text);
+    // The message of a Decrypt that failed with Error::NotUtf8.
+    static std::string_view NotUtf8Message();
     // Decrypt for loaders: every failure reads as "this file cannot be opened".
     [[nodiscard]] static std::optional<std::string> TryDecrypt(std::string_view cipherText, std::string_view key,
                                                  std::string_view iv);

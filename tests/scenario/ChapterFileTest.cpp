@@ -55,6 +55,7 @@ TEST(ChapterFile, EveryBrokenFileIsReportedAsSuchNeverAsAChapter) {
         {"10001005", encrypt(R"({"scenario": [{"DeviceShake": "strong"}]})")},
         {"10001006", encrypt("null")},
         {"10001007", ""},
+        {"10001008", encrypt("{\"scenario\": [{\"BG\": \"\xff\xfe\"}]}")},
     };
     const Case cases[] = {
         {"a valid chapter", 10000902, DataFileError::None},
@@ -71,6 +72,7 @@ TEST(ChapterFile, EveryBrokenFileIsReportedAsSuchNeverAsAChapter) {
         {"a field of the wrong type", 10001005, DataFileError::NotARecord},
         {"null instead of a chapter", 10001006, DataFileError::NotARecord},
         {"an empty asset", 10001007, DataFileError::NotDeciphered},
+        {"deciphered bytes that are not UTF-8", 10001008, DataFileError::NotDeciphered},
     };
     EventListWorld world(files);
     LogCapture log;
