@@ -236,7 +236,7 @@ void BM_StartupNewPlayer(benchmark::State& state) {
 BENCHMARK(BM_StartupNewPlayer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The murkle executable run headless on a script against the stand-in of
-// the build settings' gateway; its peak resident memory (KiB) from wait4, or
+// the build settings' gateway; its peak resident memory (KiB), or
 // nothing when it did not run to the script's end.
 std::optional<long> runApp(const fs::path& data, const fs::path& trust, const fs::path& script) {
     std::vector<std::string> args = {(buildRoot() / "app" / "murkle").string(), "--headless", "--data", data.string(),
@@ -252,10 +252,23 @@ std::optional<long> runApp(const fs::path& data, const fs::path& trust, const fs
     const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) return std::nullopt;
+    // The high-water mark of the app's own memory, read while it runs: the
+    // peak wait4 reports also counts the spawning process's memory before the
+    // exec, which here is the bench's, raised by the benchmarks before.
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    long peak = 0;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return usage.ru_maxrss;
+    while (true) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return std::nullopt;
+        std::ifstream in(statusFile);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("VmHWM:", 0) == 0) peak = std::max(peak, std::atol(line.c_str() + 6));
+        usleep(5000);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return peak;
 }
 
 // The app's own peak resident memory on the way to the home page, as a

@@ -16,6 +16,7 @@
 #include "investigation/ModeMurkleEvidence.h"
 #include "investigation/MurkleStartOpen.h"
 #include "investigation/WindowMurkleSelect.h"
+#include "investigation/templates/FindFriendTemplates.h"
 #include "investigation/templates/SearchRoomTemplates.h"
 #include "investigation/templates/TalkTimeTemplates.h"
 #include "scenario/GameInterpreter.h"
@@ -349,4 +350,5 @@ void buildInvestigationModes(Object& modeLayer, GameInterpreter& interpreter) {
     interpreter.murkleStartObj = buildSplash(modeLayer, interpreter)->getComponent<MurkleStartOpen>();
     buildSearchRoomMode(modeLayer, interpreter);
     buildTalkTimeMode(modeLayer, interpreter);
+    buildFindFriendMode(modeLayer, interpreter);
 }

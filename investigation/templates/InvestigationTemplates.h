@@ -28,6 +28,7 @@ class GameInterpreter;
 //                     a tap anywhere is its Close
 //   "searchRoomMode"  ModeMurkleSearchRoom (inactive), see SearchRoomTemplates.h
 //   "talkTimeMode"    ModeMurkleTalkTime (inactive), see TalkTimeTemplates.h
+//   "findFriendMode"  ModeMurkleFindFriend (inactive), see FindFriendTemplates.h
 //
 // Buttons carry their names so that scripts and tests can tap them.
 inline constexpr const char* kSelectModeName = "selectMode";

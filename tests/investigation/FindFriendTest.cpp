@@ -1,0 +1,166 @@
+// The social-network timeline played in a chapter against the stand-in,
+// frame by frame: rows that pass the zone start their lists once, a
+// photo-started post, the item bar, the completion, the pages' back stack.
+
+#include "investigation/ModeMurkleFindFriend.h"
+#include "investigation/templates/FindFriendTemplates.h"
+#include "tests/investigation/TalkTimeFixture.h"
+#include "tests/support/Screenshot.h"
+
+namespace chat_test {
+namespace {
+
+Json evidence(const char* img, const char* icon) {
+    return {{"type", 3}, {"itemName", img}, {"itemImgName", img}, {"itemIconName", icon}, {"itemType", 0}, {"autoflag", false}};
+}
+
+// The home feed shows posts 1 and 2; 林以辰 (3) has post 3 and a profile
+// entry with evidence; post 2 starts with its photo and has a comment.
+Json network() {
+    return {
+        {"postList",
+         {{{"postID", 1}, {"linkID", 1}, {"title", "今天"}, {"content", "咖啡店好多人。"}, {"date", "09:00"}, {"iconName", "chara_chen_icon"},
+           {"eventRaw", {{{"type", 1}, {"note", "MEMO"}}}}},
+          {{"postID", 2}, {"linkID", 3}, {"title", "照片"}, {"content", "昨晚拍到的。"}, {"date", "22:00"}, {"iconName", "chara_lin_icon"},
+           {"thumPhoto", "chat_photo_thum"}, {"zoomPhoto", "chat_photo"}, {"triggerType", 1}, {"commentCount", 1},
+           {"eventRaw", {evidence("item_chat_photo", "icon_photo")}},
+           {"comments", {{{"charaName", "路人"}, {"content", "好可怕"}, {"linkID", 0}, {"eventRaw", {evidence("item_chat_photo", "icon_comment")}}}}}},
+          {{"postID", 3}, {"linkID", 3}, {"title", "日常"}, {"content", "上班。"}, {"date", "08:00"}}}},
+        {"charaList",
+         {{{"charaID", 1}, {"charaName", "我"}, {"pagePostsID", {1, 2}}, {"linkFriends", {{{"linkID", 3}, {"charaName", "林以辰"}, {"commonFriends", 2}}}}},
+          {{"charaID", 3}, {"charaName", "林以辰"}, {"pagePostsID", {2, 3}}, {"profileImg", "chara_lin_icon"},
+           {"profile", {{{"category", {"興趣", "", "攝影"}}, {"eventRaw", {evidence("item_chat_photo", "icon_profile")}}}}}}}}};
+}
+
+inline void buildRealTimeline(Object& layer, GameInterpreter& interpreter) { buildFindFriendMode(layer, interpreter); }
+
+struct TimelineStage : StoryServerStage {
+    explicit TimelineStage(const std::map<std::string, Json>& files) : StoryServerStage(files, &buildRealTimeline) {
+        addChatPictures(*lookup);
+        registerTutorialTemplates(engine().service<eng::Templates>());
+        login();
+        inEpisodeOne({});
+    }
+    ModeMurkleFindFriend& ff() { return *static_cast<ModeMurkleFindFriend*>(in->ffMode.get()); }
+    bool idle() { return pumpUntil([&] { return ff().canControl && !screen().isBusy(); }); }
+    bool open() {
+        start(10001001);
+        return pumpUntil([&] {
+            if (in->isWaitEnter && !message().isBusy() && in->gameMode == GameInterpreter::kAdvMode) touch();
+            return in->ffMode && shown(&ff().object()) && ff().canControl;
+        });
+    }
+    std::string header() { return ff().headerText->text; }
+    bool press(const std::string& name) {
+        Object* o = ff().object().findDescendant(name);
+        auto* b = o ? o->getComponent<eng::Button>() : nullptr;
+        return b && shown(o) && b->click();
+    }
+    std::string count() { return ff().itemCountText->text; }
+};
+
+Json timelineChapter() {
+    return chapter(Json::array({{{"SetModeDataNames", {{"ffDataName", "sns.sns"}}}, {"BG", "bg_room"},
+                                 {"StartTalk", "[1]看看動態。"}, {"GameMode", "FindFriend"}},
+                                {{"BG", "bg_room"}, {"StartTalk", "[1]看完了。"}},
+                                {{"EndEvent", 1}}}));
+}
+
+TEST(FindFriend, RowsInTheZoneStartTheirListsOnceAndEveryCaptureCompletesTheTimeline) {
+    TimelineStage s({{"10001001", timelineChapter()}, {"sns", network()}});
+    ASSERT_TRUE(s.open());
+    ModeMurkleFindFriend& ff = s.ff();
+    EXPECT_EQ(s.header(), "首頁");
+    EXPECT_EQ(s.count(), "<color=red>0</color> / 3");
+    ASSERT_EQ(ff.itemImages.size(), 3u);
+    EXPECT_FLOAT_EQ(ff.itemImages[2]->object().localPosition().x, 118);
+    // The first post's banner starts by itself once its row meets the zone.
+    ASSERT_TRUE(s.pumpUntil([&] { return ff.noteRoot->childCount() == 1; }, 600));
+    ASSERT_TRUE(s.idle());
+    s.step(60);
+    EXPECT_EQ(ff.noteRoot->childCount(), 1u) << "a list plays once";
+
+    // The photo-started post: its list starts once the photo is up.
+    PrefabFFPost* photoPost = ff.allposts[1].get();
+    photoPost->OpenPhoto();
+    ASSERT_TRUE(s.pumpUntil([&] { return s.shown(ff.photoSrcBtn.get()); }));
+    EXPECT_EQ(s.header(), "林以辰");
+    ASSERT_TRUE(s.press("ff_photo_shot"));
+    ASSERT_TRUE(s.pumpUntil([&] { return s.count() == "<color=red>1</color> / 3"; }));
+    ASSERT_TRUE(s.idle());
+    ff.BackBtn();
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.header(), "首頁");
+
+    // The post page unfolds the comment, whose list then starts in the zone.
+    photoPost->OpenPost();
+    ASSERT_TRUE(s.pumpUntil([&] { return s.shown(ff.commonSrcBtn.get()); }, 600));
+    EXPECT_EQ(s.header(), "林以辰");
+    ASSERT_TRUE(s.press("ff_shot"));
+    ASSERT_TRUE(s.pumpUntil([&] { return s.count() == "<color=red>2</color> / 3"; }));
+    ASSERT_TRUE(s.idle());
+
+    // The poster's profile holds the last piece.
+    ff.OpenTimeline(3);
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.header(), "動態");
+    ff.OpenProfile();
+    ASSERT_TRUE(s.pumpUntil([&] { return s.shown(ff.commonSrcBtn.get()); }, 600));
+    ASSERT_TRUE(s.press("ff_shot"));
+    ASSERT_TRUE(s.pumpUntil([&] { return s.log.has("comp anime complete"); }, 1200));
+    ASSERT_TRUE(s.pumpUntil([&] { return s.in->gameMode == GameInterpreter::kAdvMode && !s.typed().empty(); }));
+    EXPECT_FALSE(s.shown(&ff.object()));
+    EXPECT_EQ(s.in->scenarioBlockIndex, 1);
+    EXPECT_TRUE(s.requests("StoryCheckPoint").empty());
+}
+
+TEST(FindFriend, TheBackStackReturnsThroughTheTimelineToTheHomeFeed) {
+    TimelineStage s({{"10001001", timelineChapter()}, {"sns", network()}});
+    ASSERT_TRUE(s.open());
+    ModeMurkleFindFriend& ff = s.ff();
+    ff.OpenTimeline(3);
+    ASSERT_TRUE(s.idle());
+    ASSERT_EQ(ff.lastPageStates.size(), 1u);
+    EXPECT_TRUE(ff.lastPageStates[0].baseFlag);
+    ff.OpenPost(3, ff.allposts[2].get());
+    ASSERT_TRUE(s.idle());
+    ASSERT_EQ(ff.lastPageStates.size(), 2u);
+    EXPECT_EQ(ff.lastPageStates[1].charaID, 3);
+    EXPECT_EQ(s.header(), "林以辰");
+    ff.BackBtn();
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.header(), "動態");
+    EXPECT_EQ(ff.lastPageStates.size(), 1u);
+    ff.BackBtn();
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.header(), "首頁");
+    EXPECT_TRUE(ff.lastPageStates.empty());
+    ff.BackBtn();
+    EXPECT_TRUE(ff.canControl) << "back on the home feed with nothing stacked does nothing";
+    // A link to no character only logs.
+    ff.OpenTimeline(9);
+    EXPECT_TRUE(s.log.has("link ID : 9 的角色不存在"));
+}
+
+TEST(FindFriend, AProfileWithoutEntriesAndTheHomeFeedDrawnAt720x1280) {
+    TimelineStage s({{"10001001", timelineChapter()}, {"sns", network()}});
+    eng::Renderer& renderer = testing_support::openHeadless(s.engine());
+    ASSERT_TRUE(s.open());
+    s.step(10);
+    eng::Texture home = testing_support::readScreenshot(renderer, "findfriend_home");
+    EXPECT_EQ(home.width, 720);
+    ModeMurkleFindFriend& ff = s.ff();
+    ff.OpenTimeline(3);
+    ASSERT_TRUE(s.idle());
+    s.step(10);
+    (void)testing_support::readScreenshot(renderer, "findfriend_timeline");
+    ff.OpenProfile();
+    ASSERT_TRUE(s.pumpUntil([&] { return ff.step == ModeMurkleFindFriend::StepName::profile; }));
+    s.step(30);
+    (void)testing_support::readScreenshot(renderer, "findfriend_profile");
+    ASSERT_TRUE(ff.textProfileNoData);
+    EXPECT_FALSE(ff.textProfileNoData->object().activeSelf());
+}
+
+}  // namespace
+}  // namespace chat_test
