@@ -470,10 +470,10 @@ bool homeShown() {
 
 }  // namespace
 
-TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
-    Servers servers(std::nullopt, Servers::sampleStories());
-    testing_support::TempDir data;
-    LoggedClient c(servers, data.path());
+// A new player skips the prologue and, with the first two chapters played
+// and the charm-point gate before the third passed, taps from the home page's
+// start button through the chapter list's play button into the third chapter.
+void startThirdChapter(Servers& servers, Client& c) {
     std::string error;
     ASSERT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
     const std::string uid = ServerResCache::UserData()->UID;
@@ -508,6 +508,13 @@ TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
     ASSERT_TRUE(c.tap("btnStart"));
     ASSERT_TRUE(c.until([&] { return c.shown(episodePOPUP_manager::kTemplate); }, 600, "the episode pop-up"));
     ASSERT_TRUE(c.tap("playBTN"));
+}
+
+TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
+    Servers servers(std::nullopt, Servers::sampleStories());
+    testing_support::TempDir data;
+    LoggedClient c(servers, data.path());
+    ASSERT_NO_FATAL_FAILURE(startThirdChapter(servers, c));
     StoryWitness seen;
     const std::vector<std::pair<std::string, int>> steps = {{"select_confirm", 45}, {"evidence_confirm", 45},
                                                             {"chara_btn1", 240},    {"chara_confirm", 30},
@@ -538,7 +545,11 @@ TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
 
     // What the stand-in keeps is what the client shows.
     nlohmann::json stored;
-    player([&](standin::Player& p) { stored = {p.seriesRecords[0]["currentChapterDone"], p.userData["freeTicket"]}; });
+    servers.game->withPlayers([&](standin::PlayerStore& store) {
+        const standin::Player* p = store.find(ServerResCache::UserData()->UID);
+        ASSERT_TRUE(p);
+        stored = {p->seriesRecords[0]["currentChapterDone"], p->userData["freeTicket"]};
+    });
     const SeriesRecord* series = ServerResCache::StorySeriesRecords()->GetSeriesRecord(100);
     ASSERT_TRUE(series);
     EXPECT_EQ(stored[0], nlohmann::json(series->currentChapterDone));
@@ -569,4 +580,49 @@ TEST(Road, TheStoryDemoScriptPlaysTheThirdChapterFromTheHomePage) {
                                        R"(StoryCheckPoint {"chapterID":10001003,"labelID":"","penaltyScore":20})",
                                        R"(StoryFinish {"chapterID":10001003,"endEvent":2})"}))
         << "the chapter's decisions and its end reached the stand-in";
+}
+
+TEST(Road, TheStandInStoppedMidChapterAsksToTryAgainAndTheChapterGoesOn) {
+    Servers servers(std::nullopt, Servers::sampleStories());
+    testing_support::TempDir data;
+    LoggedClient c(servers, data.path());
+    ASSERT_NO_FATAL_FAILURE(startThirdChapter(servers, c));
+    StoryWitness seen;
+    // Stopped while the choice window waits, so that its check point finds no server.
+    const std::vector<std::pair<std::string, int>> upToTheChoice = {};
+    ASSERT_TRUE(playStory(c, upToTheChoice, seen, [&] { return c.shown("select_confirm"); }));
+    servers.game->stop();
+    bool restarted = false;
+    c.afterFrame = [&](bool) {
+        if (!restarted && logged(c, "dialog    small_popUp_super: 連線失敗")) {
+            EXPECT_TRUE(servers.game->start(servers.gamePort));
+            restarted = true;
+        }
+    };
+    const std::vector<std::pair<std::string, int>> steps = {{"select_confirm", 45}, {"evidence_confirm", 45},
+                                                            {"chara_btn1", 240},    {"chara_confirm", 30}};
+    ASSERT_TRUE(playStory(c, steps, seen, [&] {
+        const auto requests = storyRequests(*servers.game);
+        return !requests.empty() && requests.back().rfind("StoryFinish", 0) == 0;
+    })) << app::describeScreen(*c.engine);
+    c.afterFrame = {};
+    EXPECT_TRUE(restarted);
+    ASSERT_TRUE(c.until([&] { return logged(c, "StoryFinish: ok"); }, 600, "the end's reply"));
+    const std::string log = fileText(data.path() / app::kRunLogFile);
+    size_t at = 0;
+    for (const char* line : {"StoryCheckPoint: no connection", "dialog    small_popUp_super: 連線失敗", "StoryCheckPoint: ok",
+                             "StoryFinish: ok"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "the log tells, in order: " << line;
+    }
+    // The stand-in kept each decision once, as the client made them.
+    nlohmann::json checkPoints;
+    servers.game->withPlayers([&](standin::PlayerStore& store) {
+        const standin::Player* p = store.find(ServerResCache::UserData()->UID);
+        ASSERT_TRUE(p);
+        checkPoints = p->story["checkPoints"];
+    });
+    std::vector<std::string> labels;
+    for (const auto& point : checkPoints) labels.push_back(point.value("labelID", "?"));
+    EXPECT_EQ(labels, (std::vector<std::string>{"question_lin", "evidence_letter", ""}));
 }

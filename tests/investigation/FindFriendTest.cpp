@@ -43,12 +43,18 @@ struct TimelineStage : StoryServerStage {
     }
     ModeMurkleFindFriend& ff() { return *static_cast<ModeMurkleFindFriend*>(in->ffMode.get()); }
     bool idle() { return pumpUntil([&] { return ff().canControl && !screen().isBusy(); }); }
-    bool open() {
-        start(10001001);
+    // The chapter played up to the timeline; a chat before it (a fake here) is over at once.
+    bool open(int chapterID = 10001001) {
+        start(chapterID);
         return pumpUntil([&] {
             if (in->isWaitEnter && !message().isBusy() && in->gameMode == GameInterpreter::kAdvMode) touch();
+            if (in->gameMode == "TalkTime") {
+                in->ttMode->object().setActive(false);
+                in->CloseTalkTime();
+                in->EndTalkTimeMode();
+            }
             return in->ffMode && shown(&ff().object()) && ff().canControl;
-        });
+        }, 1200);
     }
     std::string header() { return ff().headerText->text; }
     bool press(const std::string& name) {
@@ -66,9 +72,10 @@ Json timelineChapter() {
                                 {{"EndEvent", 1}}}));
 }
 
-TEST(FindFriend, RowsInTheZoneStartTheirListsOnceAndEveryCaptureCompletesTheTimeline) {
-    TimelineStage s({{"10001001", timelineChapter()}, {"sns", network()}});
-    ASSERT_TRUE(s.open());
+// Every list of a network shaped like network() played as a player would:
+// the first post's banner by itself, post 2's photo and its comment, then
+// the profile of post 2's poster `owner` (character 3), to the completion.
+void playEveryList(TimelineStage& s, const std::string& owner) {
     ModeMurkleFindFriend& ff = s.ff();
     EXPECT_EQ(s.header(), "首頁");
     EXPECT_EQ(s.count(), "<color=red>0</color> / 3");
@@ -84,7 +91,7 @@ TEST(FindFriend, RowsInTheZoneStartTheirListsOnceAndEveryCaptureCompletesTheTime
     PrefabFFPost* photoPost = ff.allposts[1].get();
     photoPost->OpenPhoto();
     ASSERT_TRUE(s.pumpUntil([&] { return s.shown(ff.photoSrcBtn.get()); }));
-    EXPECT_EQ(s.header(), "林以辰");
+    EXPECT_EQ(s.header(), owner);
     ASSERT_TRUE(s.press("ff_photo_shot"));
     ASSERT_TRUE(s.pumpUntil([&] { return s.count() == "<color=red>1</color> / 3"; }));
     ASSERT_TRUE(s.idle());
@@ -95,7 +102,7 @@ TEST(FindFriend, RowsInTheZoneStartTheirListsOnceAndEveryCaptureCompletesTheTime
     // The post page unfolds the comment, whose list then starts in the zone.
     photoPost->OpenPost();
     ASSERT_TRUE(s.pumpUntil([&] { return s.shown(ff.commonSrcBtn.get()); }, 600));
-    EXPECT_EQ(s.header(), "林以辰");
+    EXPECT_EQ(s.header(), owner);
     ASSERT_TRUE(s.press("ff_shot"));
     ASSERT_TRUE(s.pumpUntil([&] { return s.count() == "<color=red>2</color> / 3"; }));
     ASSERT_TRUE(s.idle());
@@ -108,10 +115,37 @@ TEST(FindFriend, RowsInTheZoneStartTheirListsOnceAndEveryCaptureCompletesTheTime
     ASSERT_TRUE(s.pumpUntil([&] { return s.shown(ff.commonSrcBtn.get()); }, 600));
     ASSERT_TRUE(s.press("ff_shot"));
     ASSERT_TRUE(s.pumpUntil([&] { return s.log.has("comp anime complete"); }, 1200));
+}
+
+TEST(FindFriend, RowsInTheZoneStartTheirListsOnceAndEveryCaptureCompletesTheTimeline) {
+    TimelineStage s({{"10001001", timelineChapter()}, {"sns", network()}});
+    ASSERT_TRUE(s.open());
+    ASSERT_NO_FATAL_FAILURE(playEveryList(s, "林以辰"));
+    ModeMurkleFindFriend& ff = s.ff();
     ASSERT_TRUE(s.pumpUntil([&] { return s.in->gameMode == GameInterpreter::kAdvMode && !s.typed().empty(); }));
     EXPECT_FALSE(s.shown(&ff.object()));
     EXPECT_EQ(s.in->scenarioBlockIndex, 1);
     EXPECT_TRUE(s.requests("StoryCheckPoint").empty());
+}
+
+TEST(FindFriend, TheSampleChaptersTimelinePlaysToItsEndAndTheChapterAsksItsQuestion) {
+    TimelineStage s({{"10001002", sampleEventFile("10001002")}, {"ep1_chat", sampleEventFile("ep1_chat")},
+                     {"ep1_sns", sampleEventFile("ep1_sns")}});
+    ASSERT_TRUE(s.open(10001002));
+    EXPECT_EQ(s.played().back(), "music bgm22");
+    EXPECT_TRUE(s.ff().btnExit->interactable) << "an episode's timeline can be left";
+    ASSERT_NO_FATAL_FAILURE(playEveryList(s, "周子軒"));
+    EXPECT_TRUE(s.requests("StoryCheckPoint").empty()) << "the timeline reports nothing";
+    // The block after it asks the chapter's question; the answer is the check point.
+    ASSERT_TRUE(s.pumpUntil([&] {
+        if (s.in->isWaitEnter && !s.message().isBusy() && s.in->gameMode == GameInterpreter::kAdvMode) s.touch();
+        ADVChoiceManager* list = ADVChoiceManager::existing();
+        if (list && list->choicesList.size() == 2 && list->choicesList[1]->button->interactable) list->choicesList[1]->button->click();
+        return !s.requests("StoryCheckPoint").empty();
+    }, 1200));
+    EXPECT_FALSE(s.shown(&s.ff().object()));
+    EXPECT_EQ(s.requests("StoryCheckPoint"),
+              (std::vector<std::string>{R"(StoryCheckPoint {"chapterID":10001002,"labelID":"choice_zhou","penaltyScore":10})"}));
 }
 
 TEST(FindFriend, TheBackStackReturnsThroughTheTimelineToTheHomeFeed) {

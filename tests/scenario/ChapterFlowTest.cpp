@@ -16,7 +16,7 @@ namespace {
 // The sample's first episode with the mode files its chapters name.
 std::map<std::string, Json> sampleEpisode() {
     std::map<std::string, Json> out;
-    for (const char* name : {"10000902", "10001001", "10001002", "10001003", "10001004", "ep1_chat", "ep1_culprit", "ep1_question",
+    for (const char* name : {"10000902", "10001001", "10001002", "10001003", "10001004", "ep1_chat", "ep1_sns", "ep1_culprit", "ep1_question",
                              "ep1_evidence"})
         out[name] = sampleEventFile(name);
     return out;
@@ -72,7 +72,7 @@ TEST(ChapterFlow, AChapterHandsOverToTheChatAsksItsQuestionEndsWithTheAnswersEnd
     EXPECT_EQ(s.ev->chID, 10001002);
     EXPECT_FALSE(overlayUp());
 
-    bool chatted = false;
+    bool chatted = false, browsed = false;
     double pickedAt = -1, jumpedAt = -1, repliedAt = -1;
     double t = 0;
     ADVChoiceManager* list = nullptr;
@@ -87,6 +87,14 @@ TEST(ChapterFlow, AChapterHandsOverToTheChatAsksItsQuestionEndsWithTheAnswersEnd
             in.EndTalkTimeMode();
             chatted = true;
         }
+        if (in.gameMode == "FindFriend" && !browsed) {
+            // So is the timeline's.
+            EXPECT_EQ(s.modes.calls.back(), "FindFriend.Setup ep1_sns play");
+            in.ffMode->object().setActive(false);
+            in.CloseFindFriend();
+            in.startRoutine(in.EndFindFriendMode());
+            browsed = true;
+        }
         list = ADVChoiceManager::existing();
         if (in.gameMode == GameInterpreter::kChoiceMode && pickedAt < 0 && list && list->choicesList.size() == 2 &&
             list->choicesList[1]->button->interactable) {
@@ -100,6 +108,7 @@ TEST(ChapterFlow, AChapterHandsOverToTheChatAsksItsQuestionEndsWithTheAnswersEnd
     };
     ASSERT_TRUE(play(s, act, [&] { return !s.in->isRunning && !s.requests("StoryFinish").empty(); }));
     EXPECT_TRUE(chatted);
+    EXPECT_TRUE(browsed);
     ASSERT_GE(pickedAt, 0);
     EXPECT_GT(jumpedAt - pickedAt, 1.0 - 0.5 / 60) << "the jump comes a second after the pick at the earliest";
     EXPECT_GE(jumpedAt, repliedAt) << "and not before the server's reply";
