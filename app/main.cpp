@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
     // not held to what a frame can take in.
     eng::HttpClient& http = engine.service<eng::HttpClient>();
     const auto moveArrivedData = [&http](double seconds) { return http.idle(seconds); };
+    constexpr double kReplyWaitSeconds = 5;
+    bool waitOnReplies = true;
     for (long frame = 0;; ++frame) {
         if (opts->frames && frame >= *opts->frames) break;
         if (runner) {
@@ -167,10 +169,15 @@ int main(int argc, char** argv) {
             if (st == app::ScriptRunner::Status::Finished) break;
         }
         // A counted run steps a fixed time per frame; a frame with requests in
-        // flight first waits briefly on their sockets, so that a reply takes
-        // about as many frames in every run and no wait of a script runs out
-        // before the server could answer.
-        if (opts->frames && http.inFlight() > 0) http.waitForActivity(10);
+        // flight first waits until their replies have come, so that a reply
+        // takes the same frames in every run however busy the machine is. A
+        // server that keeps a reply back costs one long wait, not one a frame:
+        // the frames go on without waiting until nothing is in flight again.
+        if (opts->frames && http.inFlight() > 0) {
+            if (waitOnReplies) waitOnReplies = http.waitForReplies({}, kReplyWaitSeconds);
+        } else {
+            waitOnReplies = true;
+        }
         const double dt = opts->frames ? fixedDt : pacer.waitForNextFrame(moveArrivedData);
         // Events that came in while waiting count in this frame.
         renderer.pumpEvents();

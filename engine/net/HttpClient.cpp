@@ -10,6 +10,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/Clock.h"
+
 namespace eng {
 namespace {
 
@@ -280,6 +282,22 @@ bool HttpClient::waitForActivity(int timeoutMs) {
     int ready = 0;
     if (curl_multi_poll(multiOf(m_multi), nullptr, 0, std::max(0, timeoutMs), &ready) != CURLM_OK) return false;
     return ready > 0;
+}
+
+bool HttpClient::waitForReplies(const std::function<size_t()>& mayStay, double timeoutSeconds) {
+    SteadyRealClock clock;
+    const double until = clock.seconds() + timeoutSeconds;
+    for (;;) {
+        int running = 0;
+        curl_multi_perform(multiOf(m_multi), &running);
+        const size_t allowed = mayStay ? mayStay() : 0;
+        if (size_t(running) <= allowed) return true;
+        const double left = until - clock.seconds();
+        if (left <= 0) return false;
+        int ready = 0;
+        // Short slices, so a reply the far end starts holding meanwhile ends the wait soon.
+        curl_multi_poll(multiOf(m_multi), nullptr, 0, int(std::min(left, 0.01) * 1000.0) + 1, &ready);
+    }
 }
 
 size_t HttpClient::inFlight() const {

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -62,6 +62,12 @@ public:
     // true when there was activity. For tests and the application's idle time
     // only; the frame loop never waits on the network.
     bool waitForActivity(int timeoutMs);
+    // Moves the data of the requests in flight until no more than mayStay()
+    // of them still wait on their reply, or timeoutSeconds of real time
+    // passed; true when the replies came. A run that must take the same
+    // frames on a busy machine as on an idle one waits here before its
+    // frame; mayStay counts the replies the far end holds on purpose.
+    bool waitForReplies(const std::function<size_t()>& mayStay, double timeoutSeconds);
     // Requests started and not yet done.
     size_t inFlight() const;
 

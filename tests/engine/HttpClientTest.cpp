@@ -380,6 +380,23 @@ TEST_F(HttpClientTest, ProgressFollowsTheAnnouncedLength) {
     EXPECT_TRUE(r->bytes() == payload);
 }
 
+// A replayable run waits here before each frame: the reply must be seen on
+// the very next frame, and a reply held back must not keep the run waiting.
+TEST_F(HttpClientTest, WaitingForRepliesEndsWhenTheyHaveComeOrAreHeldBack) {
+    auto r = client().get(url("/known"));
+    ASSERT_TRUE(runUntil([&] { return gate.arrivals() > 0; }));
+    EXPECT_FALSE(client().waitForReplies({}, 0.05)) << "the reply is still held";
+    EXPECT_TRUE(client().waitForReplies([] { return size_t(1); }, 30)) << "the one held reply may stay";
+    EXPECT_EQ(client().inFlight(), 1u);
+
+    gate.openForGood();
+    EXPECT_TRUE(client().waitForReplies({}, 30));
+    h.step();
+    ASSERT_TRUE(r->done()) << "seen done on the frame after the wait";
+    EXPECT_TRUE(r->bytes() == payload);
+    EXPECT_TRUE(client().waitForReplies({}, 0)) << "nothing in flight";
+}
+
 TEST_F(HttpClientTest, ProgressRisesBelowOneWhenNoLengthIsAnnounced) {
     auto r = client().get(url("/chunked"));
     ASSERT_TRUE(runUntil([&] { return gate.arrivals() > 0; }));

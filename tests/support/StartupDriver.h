@@ -112,9 +112,14 @@ private:
 // One start of the client on a data folder: a fresh engine with everything
 // the app installs, pointed at the stand-ins, from the first scene on.
 // Frames take a fixed 1/60 s; a frame with requests in flight first waits
-// briefly on their sockets.
+// until their replies have come, however busy the machine, so a run takes the
+// same frames every time; replies a stand-in holds on purpose are not waited on.
 struct Client {
     static constexpr int kSettleFrames = 10;
+    // Real seconds a frame waits at most on a reply that is neither come nor held.
+    static constexpr double kReplyWaitSeconds = 5;
+
+    Servers* servers = nullptr;
 
     eng::ManualWallClock* clock = nullptr;
     std::unique_ptr<eng::Engine> engine;
@@ -124,6 +129,7 @@ struct Client {
 
     Client(Servers& servers, const fs::path& dataDir, uint64_t seed = 0x5eed,
            const std::function<void(eng::Engine&)>& beforeStart = {}) {
+        this->servers = &servers;
         fs::create_directories(dataDir);
         auto wall = std::make_unique<eng::ManualWallClock>();
         clock = wall.get();
@@ -141,10 +147,20 @@ struct Client {
 
     void frame(bool settling = false) {
         eng::HttpClient& http = engine->service<eng::HttpClient>();
-        if (http.inFlight() > 0) http.waitForActivity(10);
+        if (http.inFlight() > 0) http.waitForReplies([this] { return heldReplies(); }, kReplyWaitSeconds);
         clock->advanceSeconds(1.0 / 60);
         engine->step(1.0 / 60);
         if (afterFrame) afterFrame(settling);
+    }
+    // Replies and bodies the stand-ins keep back for a fault test.
+    size_t heldReplies() const {
+        size_t held = 0;
+        for (standin::StandinServer* server : {servers->game.get(), servers->review.get()}) {
+            if (!server) continue;
+            held += server->heldReplies();
+            if (const standin::ContentServer* content = server->content()) held += content->heldBodies();
+        }
+        return held;
     }
     // Frames until the condition holds; false when it never does.
     virtual bool until(const std::function<bool()>& cond, int maxFrames, const char* what) {
