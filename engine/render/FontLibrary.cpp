@@ -129,29 +129,13 @@ std::shared_ptr<FontLibrary> FontLibrary::open(const FontFiles& files) {
     }
     lib->m_ttfStarted = true;
     lib->m_files = files;
-    const int regularIndex = traditionalChineseFace(files.regular);
-    lib->m_regular.measure = openFace(files.regular, regularIndex, kMeasureSize, TTF_HINTING_NONE);
-    lib->m_regular.raster = openFace(files.regular, regularIndex, kRasterStartSize, TTF_HINTING_LIGHT);
-    if (!lib->m_regular.measure || !lib->m_regular.raster) {
+    lib->m_regularIndex = traditionalChineseFace(files.regular);
+    lib->m_regular.font = openFace(files.regular, lib->m_regularIndex, kRasterStartSize, TTF_HINTING_LIGHT);
+    if (!lib->m_regular.font) {
         log::error("render: cannot read the font ", files.regular.string(), ": ", TTF_GetError());
         return nullptr;
     }
-    if (const char* family = TTF_FontFaceFamilyName(lib->m_regular.measure)) lib->m_family = family;
-
-    if (isFile(files.bold)) {
-        const int boldIndex = traditionalChineseFace(files.bold);
-        lib->m_bold.measure = openFace(files.bold, boldIndex, kMeasureSize, TTF_HINTING_NONE);
-        lib->m_bold.raster = openFace(files.bold, boldIndex, kRasterStartSize, TTF_HINTING_LIGHT);
-    }
-    if (!lib->m_bold.measure || !lib->m_bold.raster) {
-        if (lib->m_bold.measure) TTF_CloseFont(lib->m_bold.measure);
-        if (lib->m_bold.raster) TTF_CloseFont(lib->m_bold.raster);
-        log::warn("render: no bold face beside ", files.regular.string(), "; bold text is emboldened by the font engine");
-        lib->m_bold.measure = openFace(files.regular, regularIndex, kMeasureSize, TTF_HINTING_NONE);
-        lib->m_bold.raster = openFace(files.regular, regularIndex, kRasterStartSize, TTF_HINTING_LIGHT);
-        lib->m_bold.syntheticBold = true;
-        if (lib->m_bold.measure) TTF_SetFontStyle(lib->m_bold.measure, TTF_STYLE_BOLD);
-    }
+    if (const char* family = TTF_FontFaceFamilyName(lib->m_regular.font)) lib->m_family = family;
     log::info("render: text in ", lib->m_family.empty() ? std::string("an unnamed face") : lib->m_family, " from ",
               files.regular.string());
     return lib;
@@ -159,10 +143,48 @@ std::shared_ptr<FontLibrary> FontLibrary::open(const FontFiles& files) {
 
 FontLibrary::~FontLibrary() {
     for (Face* f : {&m_regular, &m_bold}) {
-        if (f->measure) TTF_CloseFont(f->measure);
-        if (f->raster) TTF_CloseFont(f->raster);
+        if (f->font) TTF_CloseFont(f->font);
     }
     if (m_ttfStarted) TTF_Quit();
+}
+
+FontLibrary::Face& FontLibrary::face(bool bold) const {
+    if (!bold) return m_regular;
+    if (!m_boldTried) {
+        m_boldTried = true;
+        if (isFile(m_files.bold))
+            m_bold.font = openFace(m_files.bold, traditionalChineseFace(m_files.bold), kRasterStartSize, TTF_HINTING_LIGHT);
+        if (!m_bold.font) {
+            log::warn("render: no bold face beside ", m_files.regular.string(),
+                      "; bold text is emboldened by the font engine");
+            m_bold.font = openFace(m_files.regular, m_regularIndex, kRasterStartSize, TTF_HINTING_LIGHT);
+            m_bold.syntheticBold = true;
+        }
+    }
+    return m_bold.font ? m_bold : m_regular;
+}
+
+void FontLibrary::setUpToMeasure(Face& f) {
+    if (f.measuring) return;
+    TTF_SetFontHinting(f.font, TTF_HINTING_NONE);
+    TTF_SetFontSize(f.font, kMeasureSize);
+    // Italic never changes an advance; emboldening does.
+    const int style = f.syntheticBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    if (TTF_GetFontStyle(f.font) != style) TTF_SetFontStyle(f.font, style);
+    f.measuring = true;
+}
+
+bool FontLibrary::setUpToDraw(Face& f, int pixelSize, bool italic) {
+    if (f.measuring) {
+        TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+        f.measuring = false;
+    }
+    if (TTF_SetFontSize(f.font, pixelSize) != 0) return false;
+    int style = TTF_STYLE_NORMAL;
+    if (italic) style |= TTF_STYLE_ITALIC;
+    if (f.syntheticBold) style |= TTF_STYLE_BOLD;
+    if (TTF_GetFontStyle(f.font) != style) TTF_SetFontStyle(f.font, style);
+    return true;
 }
 
 float FontLibrary::advance(char32_t cp, float size, bool bold) const {
@@ -172,8 +194,9 @@ float FontLibrary::advance(char32_t cp, float size, bool bold) const {
     auto it = m_advances.find(key);
     if (it == m_advances.end()) {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-        const Face& f = face(bold);
-        if (TTF_GlyphMetrics32(f.measure, Uint32(cp), &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+        Face& f = face(bold);
+        setUpToMeasure(f);
+        if (TTF_GlyphMetrics32(f.font, Uint32(cp), &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
         it = m_advances.emplace(key, float(adv) / float(kMeasureSize)).first;
     }
     return it->second * size;
@@ -181,19 +204,15 @@ float FontLibrary::advance(char32_t cp, float size, bool bold) const {
 
 GlyphBitmap FontLibrary::rasterise(char32_t cp, int pixelSize, bool bold, bool italic) const {
     GlyphBitmap out;
-    const Face& f = face(bold);
+    Face& f = face(bold);
     if (pixelSize <= 0) return out;
-    if (TTF_SetFontSize(f.raster, pixelSize) != 0) return out;
-    int style = TTF_STYLE_NORMAL;
-    if (italic) style |= TTF_STYLE_ITALIC;
-    if (f.syntheticBold) style |= TTF_STYLE_BOLD;
-    if (TTF_GetFontStyle(f.raster) != style) TTF_SetFontStyle(f.raster, style);
+    if (!setUpToDraw(f, pixelSize, italic)) return out;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (TTF_GlyphMetrics32(f.raster, Uint32(cp), &minx, &maxx, &miny, &maxy, &adv) != 0) return out;
-    out.surface = TTF_RenderGlyph32_Blended(f.raster, Uint32(cp), SDL_Color{255, 255, 255, 255});
+    if (TTF_GlyphMetrics32(f.font, Uint32(cp), &minx, &maxx, &miny, &maxy, &adv) != 0) return out;
+    out.surface = TTF_RenderGlyph32_Blended(f.font, Uint32(cp), SDL_Color{255, 255, 255, 255});
     // The picture starts at the leftmost ink when that lies left of the pen, else at the pen.
     out.originX = std::max(0, -minx);
-    out.baseline = TTF_FontAscent(f.raster);
+    out.baseline = TTF_FontAscent(f.font);
     return out;
 }
 

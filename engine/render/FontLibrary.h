@@ -27,9 +27,11 @@ struct GlyphBitmap {
 };
 
 // The text faces: the regular and bold Noto Sans CJK faces (Traditional
-// Chinese shapes), read through SDL_ttf. Advances come from an unhinted copy at
-// a large size and scale linearly, so a measurement is the same at every window
-// size; glyph pictures are drawn at the pixel size asked for.
+// Chinese shapes), read through SDL_ttf. Advances are read unhinted at a large
+// size and scale linearly, so a measurement is the same at every window size;
+// glyph pictures are drawn at the pixel size asked for. Each weight is one open
+// face switched between the two uses (a CJK face holds about a megabyte), and
+// the bold one is opened when bold text first needs it.
 class FontLibrary {
 public:
     // Where the faces usually are (Debian's fonts-noto-cjk).
@@ -55,17 +57,21 @@ public:
 
 private:
     struct Face {
-        TTF_Font* measure = nullptr;  // unhinted, at kMeasureSize
-        TTF_Font* raster = nullptr;   // resized and restyled for each new glyph
+        TTF_Font* font = nullptr;  // set up for measuring or for drawing, whichever came last
         bool syntheticBold = false;
+        bool measuring = false;
     };
     FontLibrary() = default;
-    const Face& face(bool bold) const { return bold && m_bold.measure ? m_bold : m_regular; }
+    Face& face(bool bold) const;
+    static void setUpToMeasure(Face& f);
+    static bool setUpToDraw(Face& f, int pixelSize, bool italic);
 
     FontFiles m_files;
     std::string m_family;
-    Face m_regular;
-    Face m_bold;
+    int m_regularIndex = 0;
+    mutable Face m_regular;
+    mutable Face m_bold;
+    mutable bool m_boldTried = false;
     bool m_ttfStarted = false;
     mutable std::unordered_map<uint32_t, float> m_advances;  // em fractions by code point and face
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -145,4 +148,55 @@ TEST(RenderTextLayout, TheFontIsFoundInTheSearchFoldersWhenTheUsualPathIsMissing
     ASSERT_NE(lib, nullptr);
     EXPECT_EQ(lib->familyName(), "Noto Sans CJK TC") << "the Traditional Chinese face of the collection";
     EXPECT_FALSE(FontLibrary::find({dir.path() / "gone.ttc", {}}, {dir.path() / "nowhere"}).has_value());
+}
+
+namespace {
+
+// A glyph's picture and placement, compared whole.
+std::vector<uint8_t> glyphBytes(const FontLibrary& lib, char32_t cp, int size, bool bold, bool italic) {
+    const GlyphBitmap g = lib.rasterise(cp, size, bold, italic);
+    std::vector<uint8_t> out{uint8_t(g.originX), uint8_t(g.baseline)};
+    if (!g.surface) return out;
+    SDL_Surface* s = g.surface;
+    out.push_back(uint8_t(s->w));
+    out.push_back(uint8_t(s->h));
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        out.insert(out.end(), row, row + s->w * s->format->BytesPerPixel);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace
+
+TEST(RenderTextLayout, MeasuringAndDrawingDoNotDisturbEachOther) {
+    const FontFiles usual = FontLibrary::defaultFiles();
+    ASSERT_TRUE(std::filesystem::exists(usual.regular)) << "these tests need fonts-noto-cjk";
+    struct Case {
+        const char* name;
+        FontFiles files;
+    };
+    const Case cases[] = {{"bold file", usual}, {"emboldened regular", {usual.regular, {}}}};
+    const char32_t cps[] = {U'中', U'體', U'A', U'g', U'，'};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One library only measures, the other only draws: the reference for a third that does both in turn.
+        const auto measured = FontLibrary::open(c.files), drawn = FontLibrary::open(c.files), mixed = FontLibrary::open(c.files);
+        ASSERT_TRUE(measured && drawn && mixed);
+        for (const bool bold : {false, true}) {
+            for (const char32_t cp : cps) {
+                SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(cp) << (bold ? " bold" : ""));
+                const std::vector<uint8_t> picture = glyphBytes(*drawn, cp, 24, bold, false);
+                const std::vector<uint8_t> leaning = glyphBytes(*drawn, cp, 40, bold, true);
+                EXPECT_EQ(glyphBytes(*mixed, cp, 40, bold, true), leaning);
+                EXPECT_FLOAT_EQ(mixed->advance(cp, 30, bold), measured->advance(cp, 30, bold));
+                EXPECT_EQ(glyphBytes(*mixed, cp, 24, bold, false), picture) << "drawn right after a measurement";
+                EXPECT_FLOAT_EQ(mixed->advance(cp + 1, 30, bold), measured->advance(cp + 1, 30, bold))
+                    << "measured right after drawing";
+            }
+        }
+    }
 }
