@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -240,9 +241,13 @@ struct LargePackageSite {
 };
 
 // The package through the client's download path as a first start runs it:
-// its hash file compared, then fetched, MD5-checked, stored and loaded by one
-// worker, with frames paced at 60 a second as the application paces them.
-bool downloadLargePackage(LargePackageSite& site) {
+// its hash file compared, then fetched, MD5-checked and stored by one worker,
+// with frames paced at 60 a second as the application paces them. Gives the
+// seconds from the request to the package stored in its place (the MD5
+// checked on the way, the file renamed over the old one); what follows, the
+// package opened into memory and its record written, is not the download's.
+// Absent when the download did not end well.
+std::optional<double> downloadLargePackage(LargePackageSite& site) {
     testing_support::Harness h;
     h.engine().registerScene("Title", [](eng::Engine&) {});
     h.engine().loadScene("Title");
@@ -251,8 +256,14 @@ bool downloadLargePackage(LargePackageSite& site) {
     info->cdn_url = site.server->baseUrl();
     info->check_clientData_md5 = true;
     ServerResCache::ClientInfo() = info;
+    eng::SteadyRealClock clock;
+    const double start = clock.seconds();
     DownLoad_manager* d = DownLoad_manager::GetInstance();
+    const fs::path stored = fs::path(d->rootDirectory_bundle) / fs::path(site.path).filename();
+    std::error_code ec;
+    fs::remove(stored, ec);
     bool ended = false, loaded = false;
+    std::optional<double> storedAt;
     d->AddDownLoad(info->cdn_url + site.path, true, DownLoad_manager::data_Type::bundle,
                    [&loaded](std::shared_ptr<const eng::AssetPackage> p) { loaded = p != nullptr; }, false);
     d->start_checkHash([&ended] { DownLoad_manager::GetInstance()->start_download([&ended] { ended = true; }, false, 1); });
@@ -261,8 +272,11 @@ bool downloadLargePackage(LargePackageSite& site) {
     for (int i = 0; i < 60 * 60 && !ended && !d->failed(); ++i) {
         pacer.waitForNextFrame([&http](double seconds) { return http.idle(seconds); });
         h.step();
+        // The store is a rename, so the file is there whole or not at all.
+        if (!storedAt && fs::exists(stored, ec)) storedAt = clock.seconds() - start;
     }
-    return ended && loaded && !d->failed();
+    if (!ended || !loaded || d->failed()) return std::nullopt;
+    return storedAt;
 }
 
 void BM_DownloadLargePackage(benchmark::State& state) {
@@ -276,18 +290,17 @@ void BM_DownloadLargePackage(benchmark::State& state) {
     eng::SteadyRealClock clock;
     double own = 0, reference = 0;
     for (auto _ : state) {
-        const double t0 = clock.seconds();
-        const bool done = downloadLargePackage(site);
+        const std::optional<double> stored = downloadLargePackage(site);
         const double t1 = clock.seconds();
         const bool fetched = curlCommandLine(site.server->baseUrl() + site.path, out.path() / "package");
         const double t2 = clock.seconds();
-        if (!done || !fetched) {
-            state.SkipWithError(done ? "curl did not fetch the package" : "the download did not end");
+        if (!stored || !fetched) {
+            state.SkipWithError(stored ? "curl did not fetch the package" : "the download did not end");
             break;
         }
-        own += t1 - t0;
+        own += *stored;
         reference += t2 - t1;
-        state.SetIterationTime(t1 - t0);
+        state.SetIterationTime(*stored);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
     state.counters["share_of_curl_throughput"] = own > 0 ? reference / own : 0;

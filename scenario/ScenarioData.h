@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/util/HeapOptional.h"
+
 // The records of a chapter file. Every block field is optional, and the rule
 // is fixed by the interpreter, not by the file: a text, list or record field
 // is absent when its key is missing or null (an empty text is present); an
@@ -76,13 +78,21 @@ struct ModeDataNames {
 struct GameScenarioBlock {
     using Text = std::optional<std::string>;
     using Texts = std::optional<std::vector<std::string>>;
+    // The fields few blocks carry are held on the heap, so that a chapter's
+    // thousands of blocks stay small to fill.
+    using RareText = eng::json::HeapOptional<std::string>;
+    using RareTexts = eng::json::HeapOptional<std::vector<std::string>>;
+
+    // Provided, so that a block made as a list element is only constructed:
+    // an implicit constructor would have the whole block zeroed first.
+    GameScenarioBlock() {}
 
     Text Stand;
     Text Stand2;
     Text BG;  // the empty text gives a black background
     Text BGM;
-    Text BGMFadeIn;   // carried; no effect
-    Text BGMFadeOut;  // carried; no effect
+    RareText BGMFadeIn;   // carried; no effect
+    RareText BGMFadeOut;  // carried; no effect
     Text SE;
     Text Voice;
     Text Movie;
@@ -90,7 +100,7 @@ struct GameScenarioBlock {
     Text Acc2;  // upper overlay, as Acc1
     Text ScreenFadeIn;   // "FADE_IN" or "WHITE_IN"
     Text ScreenFadeOut;  // "FADE_OUT" or "WHITE_OUT"
-    Text BGAnime;        // carried; no effect
+    RareText BGAnime;        // carried; no effect
     Text TalkAnime;      // "LRshake" or "UDshake"
     int DeviceShake = 0;  // a flag: any non-zero value vibrates
     int MsgMode = 0;      // 1 = narration
@@ -100,16 +110,16 @@ struct GameScenarioBlock {
     Text Label;
     Text JumpLabel;
     Text JumpLabelWait;
-    std::optional<ModeDataNames> SetModeDataNames;
+    eng::json::HeapOptional<ModeDataNames> SetModeDataNames;
     Text GameMode;
-    Text Trailer;       // carried; no effect
-    Text ScreenFlash;   // carried; no effect
-    Text ScreenEffect;  // carried; no effect
+    RareText Trailer;       // carried; no effect
+    RareText ScreenFlash;   // carried; no effect
+    RareText ScreenEffect;  // carried; no effect
     // Particle layers: texture name, layer tag, amount tag, speed tag.
     Texts RainEffect;
     Texts DropEffect;
     Texts SmokeEffect;
-    Texts ChangeImg;  // carried; no effect
+    RareTexts ChangeImg;  // carried; no effect
     Texts FireEffect;
     Texts SparkEffect;
     Text OpenMurkleStart;

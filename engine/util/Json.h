@@ -29,6 +29,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Result.h"
+#include "engine/util/HeapOptional.h"
 #include "engine/util/Nullable.h"
 
 namespace eng::json {
@@ -57,6 +58,8 @@ template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsOptional<HeapOptional<T>> : std::true_type {};
 
 template <class T>
 struct IsNullable : std::false_type {};

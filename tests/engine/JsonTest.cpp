@@ -584,6 +584,43 @@ TEST(JsonRead, GivesTheRecordThatDecodeGivesForTheSameText) {
     EXPECT_TRUE(n.x.isNull());
 }
 
+TEST(JsonRead, TakesAHeapHeldOptionalAsAnOptional) {
+    using eng::json::HeapOptional;
+    using Heap = One<HeapOptional<std::vector<Item>>>;
+    using Plain = One<std::optional<std::vector<Item>>>;
+    const char* texts[] = {"{}", R"({"x": null})", R"({"x": []})", R"({"x": [{"itemID": 1}, null]})",
+                           R"({"x": {"itemID": 1}})", R"({"x": [{"count": "2"}]})"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        // Start from a set value, so a missing key or a null visibly resets it.
+        Heap decoded{std::vector<Item>{{7, 7}}}, read = decoded;
+        Plain reference{std::vector<Item>{{7, 7}}};
+        const auto d = eng::json::decodeText(text, decoded);
+        const auto r = readText(text, read);
+        const auto p = eng::json::decodeText(text, reference);
+        ASSERT_EQ(d.ok(), p.ok());
+        ASSERT_EQ(r.ok(), p.ok());
+        if (!p.ok()) {
+            EXPECT_EQ(d.error(), p.error());
+        }
+        for (const Heap* h : {&decoded, &read}) {
+            ASSERT_EQ(bool(h->x), bool(reference.x));
+            if (reference.x) {
+                EXPECT_EQ(*h->x, *reference.x);
+            }
+            EXPECT_EQ(eng::json::writeAscii(eng::json::encode(*h)), eng::json::writeAscii(eng::json::encode(reference)));
+        }
+    }
+    // A copy holds its own value.
+    Heap a{std::vector<Item>{{1, 2}}};
+    Heap b = a;
+    b.x->push_back({3, 4});
+    EXPECT_EQ(a.x->size(), 1u);
+    a = b;
+    b.x.reset();
+    EXPECT_EQ(a.x->size(), 2u);
+}
+
 TEST(JsonRead, TellsTextThatIsNotJsonFromJsonThatIsNotTheRecordFromNull) {
     struct Case {
         const char* name;

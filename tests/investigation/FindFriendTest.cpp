@@ -2,75 +2,11 @@
 // frame by frame: rows that pass the zone start their lists once, a
 // photo-started post, the item bar, the completion, the pages' back stack.
 
-#include "investigation/ModeMurkleFindFriend.h"
-#include "investigation/templates/FindFriendTemplates.h"
-#include "tests/investigation/TalkTimeFixture.h"
+#include "tests/investigation/FindFriendFixture.h"
 #include "tests/support/Screenshot.h"
 
 namespace chat_test {
 namespace {
-
-Json evidence(const char* img, const char* icon) {
-    return {{"type", 3}, {"itemName", img}, {"itemImgName", img}, {"itemIconName", icon}, {"itemType", 0}, {"autoflag", false}};
-}
-
-// The home feed shows posts 1 and 2; 林以辰 (3) has post 3 and a profile
-// entry with evidence; post 2 starts with its photo and has a comment.
-Json network() {
-    return {
-        {"postList",
-         {{{"postID", 1}, {"linkID", 1}, {"title", "今天"}, {"content", "咖啡店好多人。"}, {"date", "09:00"}, {"iconName", "chara_chen_icon"},
-           {"eventRaw", {{{"type", 1}, {"note", "MEMO"}}}}},
-          {{"postID", 2}, {"linkID", 3}, {"title", "照片"}, {"content", "昨晚拍到的。"}, {"date", "22:00"}, {"iconName", "chara_lin_icon"},
-           {"thumPhoto", "chat_photo_thum"}, {"zoomPhoto", "chat_photo"}, {"triggerType", 1}, {"commentCount", 1},
-           {"eventRaw", {evidence("item_chat_photo", "icon_photo")}},
-           {"comments", {{{"charaName", "路人"}, {"content", "好可怕"}, {"linkID", 0}, {"eventRaw", {evidence("item_chat_photo", "icon_comment")}}}}}},
-          {{"postID", 3}, {"linkID", 3}, {"title", "日常"}, {"content", "上班。"}, {"date", "08:00"}}}},
-        {"charaList",
-         {{{"charaID", 1}, {"charaName", "我"}, {"pagePostsID", {1, 2}}, {"linkFriends", {{{"linkID", 3}, {"charaName", "林以辰"}, {"commonFriends", 2}}}}},
-          {{"charaID", 3}, {"charaName", "林以辰"}, {"pagePostsID", {2, 3}}, {"profileImg", "chara_lin_icon"},
-           {"profile", {{{"category", {"興趣", "", "攝影"}}, {"eventRaw", {evidence("item_chat_photo", "icon_profile")}}}}}}}}};
-}
-
-inline void buildRealTimeline(Object& layer, GameInterpreter& interpreter) { buildFindFriendMode(layer, interpreter); }
-
-struct TimelineStage : StoryServerStage {
-    explicit TimelineStage(const std::map<std::string, Json>& files) : StoryServerStage(files, &buildRealTimeline) {
-        addChatPictures(*lookup);
-        registerTutorialTemplates(engine().service<eng::Templates>());
-        login();
-        inEpisodeOne({});
-    }
-    ModeMurkleFindFriend& ff() { return *static_cast<ModeMurkleFindFriend*>(in->ffMode.get()); }
-    bool idle() { return pumpUntil([&] { return ff().canControl && !screen().isBusy(); }); }
-    // The chapter played up to the timeline; a chat before it (a fake here) is over at once.
-    bool open(int chapterID = 10001001) {
-        start(chapterID);
-        return pumpUntil([&] {
-            if (in->isWaitEnter && !message().isBusy() && in->gameMode == GameInterpreter::kAdvMode) touch();
-            if (in->gameMode == "TalkTime") {
-                in->ttMode->object().setActive(false);
-                in->CloseTalkTime();
-                in->EndTalkTimeMode();
-            }
-            return in->ffMode && shown(&ff().object()) && ff().canControl;
-        }, 1200);
-    }
-    std::string header() { return ff().headerText->text; }
-    bool press(const std::string& name) {
-        Object* o = ff().object().findDescendant(name);
-        auto* b = o ? o->getComponent<eng::Button>() : nullptr;
-        return b && shown(o) && b->click();
-    }
-    std::string count() { return ff().itemCountText->text; }
-};
-
-Json timelineChapter() {
-    return chapter(Json::array({{{"SetModeDataNames", {{"ffDataName", "sns.sns"}}}, {"BG", "bg_room"},
-                                 {"StartTalk", "[1]看看動態。"}, {"GameMode", "FindFriend"}},
-                                {{"BG", "bg_room"}, {"StartTalk", "[1]看完了。"}},
-                                {{"EndEvent", 1}}}));
-}
 
 // Every list of a network shaped like network() played as a player would:
 // the first post's banner by itself, post 2's photo and its comment, then

@@ -21,6 +21,8 @@ template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsOptional<eng::json::HeapOptional<T>> : std::true_type {};
 
 // The keys of the fields that count as present under the chapter rule.
 struct PresentFields {
