@@ -243,10 +243,12 @@ struct LargePackageSite {
 // The package through the client's download path as a first start runs it:
 // its hash file compared, then fetched, MD5-checked and stored by one worker,
 // with frames paced at 60 a second as the application paces them. Gives the
-// seconds from the request to the package stored in its place (the MD5
-// checked on the way, the file renamed over the old one); what follows, the
-// package opened into memory and its record written, is not the download's.
-// Absent when the download did not end well.
+// seconds from the download's start (the hash files compared, the package's
+// request about to go out) to the package stored in its place (the MD5
+// checked on the way, the file renamed over the old one); the hash file's
+// own round trip before, and the package opened into memory and its record
+// written after, are not the package's download. Absent when the download
+// did not end well.
 std::optional<double> downloadLargePackage(LargePackageSite& site) {
     testing_support::Harness h;
     h.engine().registerScene("Title", [](eng::Engine&) {});
@@ -257,7 +259,7 @@ std::optional<double> downloadLargePackage(LargePackageSite& site) {
     info->check_clientData_md5 = true;
     ServerResCache::ClientInfo() = info;
     eng::SteadyRealClock clock;
-    const double start = clock.seconds();
+    double start = 0;
     DownLoad_manager* d = DownLoad_manager::GetInstance();
     const fs::path stored = fs::path(d->rootDirectory_bundle) / fs::path(site.path).filename();
     std::error_code ec;
@@ -266,7 +268,10 @@ std::optional<double> downloadLargePackage(LargePackageSite& site) {
     std::optional<double> storedAt;
     d->AddDownLoad(info->cdn_url + site.path, true, DownLoad_manager::data_Type::bundle,
                    [&loaded](std::shared_ptr<const eng::AssetPackage> p) { loaded = p != nullptr; }, false);
-    d->start_checkHash([&ended] { DownLoad_manager::GetInstance()->start_download([&ended] { ended = true; }, false, 1); });
+    d->start_checkHash([&ended, &start, &clock] {
+        start = clock.seconds();
+        DownLoad_manager::GetInstance()->start_download([&ended] { ended = true; }, false, 1);
+    });
     eng::FramePacer pacer;
     eng::HttpClient& http = h.engine().service<eng::HttpClient>();
     for (int i = 0; i < 60 * 60 && !ended && !d->failed(); ++i) {
