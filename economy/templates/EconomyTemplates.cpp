@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/FrameAnimation.h"
 #include "shell/templates/DialogTemplates.h"
@@ -38,6 +39,31 @@ void addCalendar(Object& dialog) {
     }
 }
 
+// The question's buttons claim instead of only closing: "YES" watches the ad,
+// "NO" and the close button (its back-key entry, fourth in the panel) claim single.
+void addDoubleAsk(Object& dialog) {
+    auto* question = dialog.addComponent<LoginBonus_doubleASK>();
+    const eng::Handle<LoginBonus_doubleASK> handle(question);
+    auto rebind = [&](Object* o, int type) {
+        auto* button = o ? o->getComponent<eng::Button>() : nullptr;
+        if (!button) {
+            eng::log::warn("double login bonus question: a button is missing");
+            return;
+        }
+        button->onClick.removeAll();
+        button->onClick.add([handle, type] {
+            if (LoginBonus_doubleASK* q = handle.get()) q->pressBTN(type);
+        });
+    };
+    Object* answers = dialog.findDescendant("YES_NO");
+    rebind(answers ? answers->findChild("YES") : nullptr, 0);
+    rebind(answers ? answers->findChild("NO") : nullptr, 1);
+    Object* panel = dialog.findChild("total_root");
+    Object* close = panel ? panel->findChild("Close") : nullptr;
+    rebind(close, 1);
+    if (close && panel->childCount() > 3) close->setSiblingIndex(3);
+}
+
 template <class Content>
 void add(Object& dialog) {
     dialog.addComponent<Content>();
@@ -52,7 +78,7 @@ void registerEconomyTemplates(eng::Templates& templates) {
     } contents[] = {
         {"loginBonusNowDay_popUp", &add<loginBonus_nowGet>},
         {"loginBonusNextDay_popUp", &add<loginBonus__NextGet>},
-        {"loginBonusDoubleASK_popUp", &add<LoginBonus_doubleASK>},
+        {"loginBonusDoubleASK_popUp", &addDoubleAsk},
         {"loginBonus_ADSASK_popup", &add<loginBonus_ADSASK>},
         {"loginBonus_ADS_popup", &addCalendar},
     };

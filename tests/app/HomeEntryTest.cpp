@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptRunner.h"
 #include "boot/AdManager.h"
 #include "economy/TicketGachaManagerInMyPage.h"
 #include "love_routes/Lovepart_OpenManager.h"
@@ -19,6 +20,8 @@
 #include "boot/banner.h"
 #include "boot/notice_bar.h"
 #include "engine/core/Object.h"
+#include "engine/device/Devices.h"
+#include "engine/device/FakeAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "home/MyPageMode.h"
@@ -66,7 +69,10 @@ TEST(HomeEntry, TheServersPopUpsShowOneAfterAnotherInItsOrderBeforeTheMenuSlides
         {"commands without a pop-up", Json::array({notice("GoShop"), notice("Unknown")}), {"menu"}},
         {"nothing queued", Json::array(), {"menu"}},
     };
-    HomeStage s;
+    HomeStage s(true, true);
+    // Today's bonus is taken, so the stand-in queues none of its own; the
+    // queued one is answered as already received and still shows the calendar.
+    s.edit([](standin::Player& p) { p.userData["loginBonusTime"] = p.userData["freeTicketLastUpdateTime"]; });
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,11 +87,66 @@ TEST(HomeEntry, TheServersPopUpsShowOneAfterAnotherInItsOrderBeforeTheMenuSlides
     }
 }
 
+// Every answer to the double-bonus question claims today's bonus, doubled
+// only after the ad; the stand-in's own queue asks it while the day's bonus waits.
+TEST(HomeEntry, EveryAnswerToTheDoubleBonusQuestionClaimsTodaysBonus) {
+    const struct {
+        const char* button;
+        bool doubled;
+    } cases[] = {{"NO", false}, {"YES", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.button);
+        HomeStage s(true, true);
+        s.edit([](standin::Player& p) { p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"]; });
+        // The networks start, load and play every ad to its end.
+        eng::device::Devices& devices = s.c.engine->service<eng::device::Devices>();
+        for (eng::device::AdNetwork* n : {&devices.primaryAdNetwork(), &devices.secondaryAdNetwork()}) {
+            auto& script = dynamic_cast<eng::device::FakeAdNetwork&>(*n).script();
+            script.setStanding("initialize", eng::device::Reply::answer(1));
+            script.setStanding("load", eng::device::Reply::answer(2));
+            script.setStanding("show", eng::device::Reply::answer(3));
+        }
+        SceneChange::LoadScene(MyPageMode::kSceneName);
+        ASSERT_TRUE(s.c.until([] { return dialog(Kind::loginBonusDoubleASK_popUp) != nullptr; }, 3000, "the question"));
+        for (int i = 0; i < 10; ++i) s.c.frame();
+        ASSERT_TRUE(press(*dialog(Kind::loginBonusDoubleASK_popUp), {k.button}));
+        EXPECT_TRUE(s.c.until([] { return dialog(Kind::loginBonusNowDay_popUp) != nullptr; }, 3000, "the calendar"))
+            << app::describeScreen(*s.c.engine);
+        EXPECT_FALSE(dialog(Kind::loginBonusDoubleASK_popUp));
+        std::vector<Json> claims;
+        for (const auto& r : s.servers.game->requests())
+            if (r.operation == "ReceiveLoginBonus") claims.push_back(r.params);
+        ASSERT_EQ(claims.size(), 1u);
+        EXPECT_EQ(claims[0].value("isDouble", !k.doubled), k.doubled);
+        EXPECT_EQ(ServerResCache::UserData()->loginBonusCount, 1);
+        EXPECT_EQ(ServerResCache::LoginBonusData().size(), 15u);
+    }
+}
+
+// A claim the server refuses for another reason says so and loads the home page again.
+TEST(HomeEntry, ARefusedLoginBonusClaimLoadsTheHomePageAgain) {
+    HomeStage s;  // a stand-in without a bonus calendar refuses every claim
+    s.notices(Json::array({notice("ShowLoginBonus")}));
+    SceneChange::LoadScene(MyPageMode::kSceneName);
+    ASSERT_TRUE(s.c.until([] { return dialog(Kind::loginBonusDoubleASK_popUp) != nullptr; }, 3000, "the question"));
+    for (int i = 0; i < 10; ++i) s.c.frame();
+    ASSERT_TRUE(press(*dialog(Kind::loginBonusDoubleASK_popUp), {"NO"}));
+    ASSERT_TRUE(s.c.until([] { return dialog(Kind::small_popUp_super) != nullptr; }, 600, "the refusal"));
+    popUP_setting* refusal = dialog(Kind::small_popUp_super)->getComponent<popUP_setting>();
+    ASSERT_TRUE(refusal && refusal->content);
+    EXPECT_EQ(refusal->content->text, "伺服器資料有更動\n\n即將重新載入My Page 頁面");
+    const long entries = s.count("EnterMyPage");
+    ASSERT_TRUE(press(*dialog(Kind::small_popUp_super), {"OK"}));
+    EXPECT_TRUE(s.c.until([&] { return s.count("EnterMyPage") == entries + 1; }, 3000, "the home page again"));
+    EXPECT_FALSE(dialog(Kind::loginBonusNowDay_popUp)) << "no calendar after a refusal";
+}
+
 TEST(HomeEntry, AReturnHomeShowsTheFirstEntrysPagesNoMoreAndStartsNoSecondEntryWhileOneRuns) {
-    HomeStage s;
+    HomeStage s(true, true);
     s.notices(Json::array({notice("OpenURL", "https://example.com/news"), notice("ShowLoginBonus")}));
     s.edit([](standin::Player& p) {
         p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
+        p.userData["loginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
         p.userData["commonTicket"] = 7;
         p.userData["chargeCoin_Android"] = 250;
     });

@@ -105,8 +105,11 @@ struct HomeStage {
                 shown.push_back("pictures " + std::to_string(viewer->data.size()));
                 viewer->BtnClose();
             } else if (eng::Object* d = dialog(Kind::loginBonusDoubleASK_popUp)) {
-                shown.push_back("double bonus question");
-                EXPECT_TRUE(press(*d, {"NO", "Close", "OK"}));
+                // The question stays while its claim runs: one answer per showing.
+                if (shown.empty() || shown.back() != "double bonus question") {
+                    shown.push_back("double bonus question");
+                    EXPECT_TRUE(press(*d, {"NO", "Close", "OK"}));
+                }
             } else if (eng::Object* d = dialog(Kind::loginBonusNowDay_popUp)) {
                 shown.push_back("calendar");
                 EXPECT_TRUE(press(*d, {"OK", "Close"}));

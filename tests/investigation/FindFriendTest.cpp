@@ -2,6 +2,7 @@
 // frame by frame: rows that pass the zone start their lists once, a
 // photo-started post, the item bar, the completion, the pages' back stack.
 
+#include "shell/popUP_setting.h"
 #include "tests/investigation/FindFriendFixture.h"
 #include "tests/support/Screenshot.h"
 
@@ -110,6 +111,55 @@ TEST(FindFriend, TheBackStackReturnsThroughTheTimelineToTheHomeFeed) {
     // A link to no character only logs.
     ff.OpenTimeline(9);
     EXPECT_TRUE(s.log.has("link ID : 9 的角色不存在"));
+}
+
+TEST(FindFriend, TheExitAsksAndGoesHomeAndTheFootersReviewStartsNothing) {
+    auto answer = [](TimelineStage& s, const std::string& name) {
+        Object* q = s.question();
+        Object* button = q ? q->findDescendant(name) : nullptr;
+        auto* b = button ? button->getComponent<eng::Button>() : nullptr;
+        return b && b->click();
+    };
+    {
+        TimelineStage s({{"10001001", timelineChapter()}, {"sns", network()}});
+        ASSERT_TRUE(s.open());
+        ASSERT_TRUE(s.press("ff_exit"));
+        ASSERT_TRUE(s.question());
+        const auto* dialog = s.question()->getComponent<popUP_setting>();
+        ASSERT_TRUE(dialog && dialog->content);
+        EXPECT_EQ(dialog->content->text, ModeMurkleFindFriend::kExitQuestion);
+        ASSERT_TRUE(answer(s, "KeepGoing"));
+        EXPECT_TRUE(s.shown(&s.ff().object()));
+        ASSERT_TRUE(s.press("ff_exit"));
+        ASSERT_TRUE(answer(s, "GoMyPage"));
+        s.step();
+        EXPECT_FALSE(s.shown(&s.ff().object()));
+        EXPECT_EQ(s.homeVisits(), 1);
+        ASSERT_TRUE(s.settle());
+        EXPECT_TRUE(s.requests("StoryFinish").empty());
+    }
+    {
+        Json review = chapter(Json::array({{{"SetModeDataNames", {{"ffDataName", "sns.sns"}}}, {"StartTalk", "[1]看看動態。"}},
+                                           {{"EndEvent", 1}}}));
+        TimelineStage s({{"10001001", review}, {"sns", network()}});
+        s.start(10001001);
+        ASSERT_TRUE(s.typeOut());
+        s.in->OpenFindFriend();
+        ASSERT_TRUE(s.pumpUntil([&] { return s.in->ffMode && s.shown(&s.ff().object()) && s.ff().canControl; }));
+        ModeMurkleFindFriend& ff = s.ff();
+        EXPECT_FALSE(ff.isGame);
+        ff.allposts[1]->OpenPhoto();
+        s.step(300);
+        EXPECT_EQ(ff.noteRoot->childCount(), 0u) << "no list starts in review";
+        EXPECT_FALSE(s.shown(ff.photoSrcBtn.get()));
+        ASSERT_TRUE(s.press("ff_exit")) << "the review's exit needs no question";
+        EXPECT_FALSE(s.question());
+        EXPECT_FALSE(s.shown(&ff.object()));
+        EXPECT_FALSE(s.in->isPause());
+        EXPECT_EQ(s.in->scenarioBlockIndex, 0);
+        ASSERT_TRUE(s.settle());
+        EXPECT_TRUE(s.requests("StoryCheckPoint").empty());
+    }
 }
 
 TEST(FindFriend, AProfileWithoutEntriesAndTheHomeFeedDrawnAt720x1280) {
