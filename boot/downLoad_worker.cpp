@@ -1,7 +1,12 @@
 #include "boot/downLoad_worker.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <span>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "boot/ArchiveUnpacker.h"
 #include "boot/AssetBundleManager.h"
@@ -17,13 +22,70 @@
 
 namespace fs = std::filesystem;
 
+// MD5 of a reply worked out on a thread of its own while the reply is still
+// arriving: hashing in the receive path alone costs about a third of a large
+// package's fetch. Pieces are copied, as the receive buffer is reused; at
+// most kMaxQueued wait, so a slow hash holds back the receive, never memory.
+class BackgroundMd5 {
+public:
+    BackgroundMd5() : m_thread([this] { run(); }) {}
+    ~BackgroundMd5() { stop(); }
+    BackgroundMd5(const BackgroundMd5&) = delete;
+    BackgroundMd5& operator=(const BackgroundMd5&) = delete;
+
+    void add(std::span<const uint8_t> piece) {
+        std::vector<uint8_t> copy(piece.begin(), piece.end());
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_queue.size() < kMaxQueued; });
+        m_queue.push_back(std::move(copy));
+        m_work.notify_one();
+    }
+    // Waits for every piece added so far; call once.
+    std::string finishHex() {
+        stop();
+        return m_md5.finishHex();
+    }
+
+private:
+    static constexpr size_t kMaxQueued = 8;
+
+    void run() {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_work.wait(lock, [this] { return !m_queue.empty() || m_ending; });
+            if (m_queue.empty()) return;
+            std::vector<uint8_t> piece = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_room.notify_one();
+            lock.unlock();
+            m_md5.add(piece);
+            lock.lock();
+        }
+    }
+    void stop() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_ending = true;
+        }
+        m_work.notify_one();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    DeEncode::Md5Stream m_md5;
+    std::mutex m_mutex;
+    std::condition_variable m_work, m_room;
+    std::deque<std::vector<uint8_t>> m_queue;
+    bool m_ending = false;
+    std::thread m_thread;  // last, so it starts once the rest is made
+};
+
 // A content file as its reply arrives: written beside where it is to go and
 // hashed on the way, so that nothing is left to do but a rename once the
 // last byte is in, and the reply is never held in memory whole. The reply's
 // pieces come between frames, into this object alone.
 struct FetchedFile {
     eng::files::ReplacingFile file;
-    DeEncode::Md5Stream md5;
+    BackgroundMd5 md5;
     size_t size = 0;
 
     explicit FetchedFile(fs::path target) : file(std::move(target)) {}
