@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "investigation/FeaturePicture.h"
+#include "investigation/ModeExit.h"
 #include "scenario/ADVDatabase.h"
 #include "scenario/AnimeADVuse.h"
 #include "scenario/GameEvent.h"
@@ -386,30 +387,9 @@ eng::Routine ModeMurkleFindFriend::EndRoutine() {
     if (GameInterpreter* i = in.get()) i->startRoutine(i->EndFindFriendMode());
 }
 
-void ModeMurkleFindFriend::ReturnMyPage() {
-    const eng::Handle<GameInterpreter> in = interpreter;
-    ExitMode();
-    if (GameInterpreter* i = in.get()) i->ReturnMyPage();
-}
+void ModeMurkleFindFriend::ReturnMyPage() { mode_exit::ExitThen(*this, &GameInterpreter::ReturnMyPage); }
 
-void ModeMurkleFindFriend::PrepareExitMode() {
-    if (!isGame) {
-        const eng::Handle<GameInterpreter> in = interpreter;
-        ExitMode();
-        if (GameInterpreter* i = in.get()) i->ReplaySenarioBlock();
-        return;
-    }
-    ADVDatabase::Sound::PlaySE_OK();
-    popUP_manager* dialogs = popUP_manager::GetInstance();
-    if (!dialogs) return;
-    const eng::Handle<ModeMurkleFindFriend> self(this);
-    dialogs->show_small_popUp(
-        kExitQuestion, popUP_setting::buttonType::goMypage_keepGoing,
-        [self](eng::Object*) {
-            if (ModeMurkleFindFriend* m = self.get()) m->ReturnMyPage();
-        },
-        nullptr);
-}
+void ModeMurkleFindFriend::PrepareExitMode() { mode_exit::AskToLeave(*this, kExitQuestion); }
 
 void ModeMurkleFindFriend::ExitMode() {
     CloseItemBar();

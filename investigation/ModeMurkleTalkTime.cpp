@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "investigation/FeaturePicture.h"
+#include "investigation/ModeExit.h"
 #include "investigation/PrefabTalkTime.h"
 #include "scenario/ADVDatabase.h"
 #include "scenario/AnimeADVuse.h"
@@ -385,36 +386,11 @@ void ModeMurkleTalkTime::TutorialStep(int expected) {
     }
 }
 
-void ModeMurkleTalkTime::EndGameMode() {
-    const eng::Handle<GameInterpreter> in = interpreter;
-    ExitMode();
-    if (GameInterpreter* i = in.get()) i->EndTalkTimeMode();
-}
+void ModeMurkleTalkTime::EndGameMode() { mode_exit::ExitThen(*this, &GameInterpreter::EndTalkTimeMode); }
 
-void ModeMurkleTalkTime::ReturnMyPage() {
-    const eng::Handle<GameInterpreter> in = interpreter;
-    ExitMode();
-    if (GameInterpreter* i = in.get()) i->ReturnMyPage();
-}
+void ModeMurkleTalkTime::ReturnMyPage() { mode_exit::ExitThen(*this, &GameInterpreter::ReturnMyPage); }
 
-void ModeMurkleTalkTime::PrepareExitMode() {
-    if (!isGame) {
-        const eng::Handle<GameInterpreter> in = interpreter;
-        ExitMode();
-        if (GameInterpreter* i = in.get()) i->ReplaySenarioBlock();
-        return;
-    }
-    ADVDatabase::Sound::PlaySE_OK();
-    popUP_manager* dialogs = popUP_manager::GetInstance();
-    if (!dialogs) return;
-    const eng::Handle<ModeMurkleTalkTime> self(this);
-    dialogs->show_small_popUp(
-        kExitQuestion, popUP_setting::buttonType::goMypage_keepGoing,
-        [self](eng::Object*) {
-            if (ModeMurkleTalkTime* m = self.get()) m->ReturnMyPage();
-        },
-        nullptr);
-}
+void ModeMurkleTalkTime::PrepareExitMode() { mode_exit::AskToLeave(*this, kExitQuestion); }
 
 void ModeMurkleTalkTime::ClearAll() {
     if (eng::Image* mask = osMask.get())
