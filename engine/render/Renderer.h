@@ -67,7 +67,7 @@ public:
 
     // Whether a window is worth trying: there is a display in the environment,
     // or SDL was asked for a video driver by name (its hint or SDL_VIDEODRIVER;
-    // "offscreen" gives a real window and renderer that no display shows).
+    // "dummy" and "offscreen" give a real window and renderer no display shows).
     static bool windowCanBeTried();
 
     // Headless always uses SDL's offscreen video driver, so it needs no display.

@@ -1,8 +1,8 @@
 // The client's own window loop driven only by mouse and keyboard events in
 // SDL's queue, at window coordinates, as a person at the desktop drives it:
-// SDL's offscreen video driver gives a real window and renderer without a
-// display, in a window whose shape is not the reference screen's, so every
-// click goes through the letterbox.
+// SDL's dummy video driver gives a real window, with SDL's software renderer
+// drawing into its surface, without a display; the window's shape is not the
+// reference screen's, so every click goes through the letterbox.
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,10 @@ namespace {
 // this executable keep their headless pictures.
 struct OffscreenVideo {
     OffscreenVideo() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        // SDL's own drawing into the window's surface, which follows the
-        // window's size; the offscreen driver's OpenGL surface keeps its first size.
+        // The offscreen driver would do as well, but its OpenGL surface keeps
+        // its first size when the window is resized, and its EGL library
+        // leaks at exit under the leak checker.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         // No sound card here; the mixer still plays into SDL's dummy output.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
