@@ -95,15 +95,18 @@ eng::Text* growing(Object& parent, const char* name, float width, float size, en
 }
 
 // A card whose children stack from its top, sized to them by its filter.
+// The filter's margins are the group's padding, so that the card keeps the
+// room its children are centred in.
 CustomSizeFilter* stacked(Object& card, float gap) {
+    constexpr int kSide = 20, kEnd = 16;
     auto* group = card.addComponent<eng::VerticalLayoutGroup>();
     group->spacing = gap;
-    group->padding = {20, 20, 16, 16};
+    group->padding = {float(kSide), float(kSide), float(kEnd), float(kEnd)};
     group->childAlignment = eng::Alignment::UpperCenter;
     auto* filter = card.addComponent<CustomSizeFilter>();
     filter->type = 1;
-    filter->top = 16;
-    filter->bot = 16;
+    filter->left = filter->right = kSide;
+    filter->top = filter->bot = kEnd;
     filter->spacingH = int(gap);
     return filter;
 }
@@ -348,7 +351,9 @@ Object* buildFindFriendMode(Object& modeLayer, GameInterpreter& interpreter) {
     auto* pop = photo->addComponent<buttonEffect>();
     pop->startScale = 0.05f;
     pop->doneScale = 1;
-    mode->photoImg = picture(*element(*photo, "photoImg", {640, 860}, {0, 40}));
+    // Opening the photo puts it back at the screen's centre; its height leaves
+    // room for the capture button below it.
+    mode->photoImg = picture(*element(*photo, "photoImg", {600, 760}));
     Object* photoShot = button(*photo, "ff_photo_shot", "擷取照片", {260, 80}, {0, -470}, kAccent, on(mode, &Timeline::SavePhoto));
     photoShot->setActive(false);
     mode->photoSrcBtn = photoShot;

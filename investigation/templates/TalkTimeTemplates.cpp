@@ -307,7 +307,9 @@ Object* buildTalkTimeMode(Object& modeLayer, GameInterpreter& interpreter) {
     auto* pop = photo->addComponent<buttonEffect>();
     pop->startScale = 0.05f;
     pop->doneScale = 1;
-    chat->photoImg = picture(*element(*photo, "photoImg", {640, 860}, {0, 40}));
+    // Opening the photo puts it back at the screen's centre; its height leaves
+    // room for the capture button below it.
+    chat->photoImg = picture(*element(*photo, "photoImg", {600, 760}));
     Object* photoShot = button(*photo, "talktime_photo_shot", "擷取照片", {260, 80}, {0, -470}, kAccent,
                                on(chat, &Chat::SavePhoto));
     photoShot->setActive(false);

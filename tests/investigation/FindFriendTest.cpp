@@ -162,24 +162,90 @@ TEST(FindFriend, TheExitAsksAndGoesHomeAndTheFootersReviewStartsNothing) {
     }
 }
 
-TEST(FindFriend, AProfileWithoutEntriesAndTheHomeFeedDrawnAt720x1280) {
+eng::Rect boundsOf(const Object& o) { return o.getComponent<eng::RectTransform>()->worldBounds(); }
+
+// The card's own padding shows left of the child.
+::testing::AssertionResult paddedIn(const Object& child, const Object& card) {
+    const float gap = boundsOf(child).x - boundsOf(card).x;
+    if (gap >= 15) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << child.name() << " stands " << gap << " from its card's left edge";
+}
+
+// Every page of the network, drawn once the banner of the first post has
+// gone: the home feed with its item bar, the friend list, a timeline with its
+// header card, a profile, the photo screen with its capture button and a post
+// with its comments unfolded.
+TEST(FindFriend, EveryPageDrawnAt720x1280) {
     TimelineStage s({{"10001001", timelineChapter()}, {"sns", network()}});
-    eng::Renderer& renderer = testing_support::openHeadless(s.engine());
+    eng::Renderer& renderer = testing_support::openHeadless(s.engine(), eng::Renderer::Drawing::WhenRead);
     ASSERT_TRUE(s.open());
-    s.step(10);
-    eng::Texture home = testing_support::readScreenshot(renderer, "findfriend_home");
-    EXPECT_EQ(home.width, 720);
     ModeMurkleFindFriend& ff = s.ff();
+    auto shot = [&](const char* name) {
+        s.step();
+        const eng::Texture frame = testing_support::readScreenshot(renderer, name);
+        EXPECT_EQ(frame.width, 720);
+        EXPECT_EQ(frame.height, 1280);
+        return frame;
+    };
+    auto captured = [&](int n) {
+        return s.pumpUntil([&] { return s.count() == "<color=red>" + std::to_string(n) + "</color> / 3"; }) && s.idle();
+    };
+    ASSERT_TRUE(s.pumpUntil([&] { return ff.noteRoot->childCount() == 1 && !ff.noteRoot->child(0)->activeSelf(); }, 600));
+    ASSERT_TRUE(s.idle());
+    (void)shot("findfriend_home");
+    PrefabFFPost& first = *ff.allposts[0];
+    EXPECT_TRUE(paddedIn(first.icon->object(), first.object()));
+    EXPECT_TRUE(paddedIn(first.msgBox->object(), first.object()));
+
+    ff.BtnOpenFriendList();
+    ASSERT_TRUE(s.idle());
+    const eng::Texture friends = shot("findfriend_friends");
+    const PrefabFFCharaLink& link = *ff.allcharas[0]->allfriends[0];
+    ASSERT_TRUE(s.shown(&link.object()));
+    const eng::Rect icon = boundsOf(link.icon->object());
+    EXPECT_TRUE(testing_support::near(testing_support::pixelAt(friends, {icon.x + icon.w / 2, icon.y + icon.h / 2}),
+                                      testing_support::rgbOf(kLinColor), 20));
+    ff.BackBtn();
+    ASSERT_TRUE(s.idle());
+
     ff.OpenTimeline(3);
     ASSERT_TRUE(s.idle());
-    s.step(10);
-    (void)testing_support::readScreenshot(renderer, "findfriend_timeline");
+    (void)shot("findfriend_timeline");
     ff.OpenProfile();
-    ASSERT_TRUE(s.pumpUntil([&] { return ff.step == ModeMurkleFindFriend::StepName::profile; }));
-    s.step(30);
-    (void)testing_support::readScreenshot(renderer, "findfriend_profile");
-    ASSERT_TRUE(ff.textProfileNoData);
+    ASSERT_TRUE(s.pumpUntil([&] { return s.shown(ff.commonSrcBtn.get()); }, 600));
+    (void)shot("findfriend_profile");
+    const PrefabFFProfile& entry = *ff.allcharas[1]->allprofiles[0];
+    EXPECT_TRUE(paddedIn(entry.itemContent->object(), entry.object()));
     EXPECT_FALSE(ff.textProfileNoData->object().activeSelf());
+    ASSERT_TRUE(s.press("ff_shot"));
+    ASSERT_TRUE(captured(1));
+    ff.BackBtn();
+    ASSERT_TRUE(s.idle());
+
+    PrefabFFPost& photoPost = *ff.allposts[1];
+    photoPost.OpenPhoto();
+    ASSERT_TRUE(s.pumpUntil([&] { return s.shown(ff.photoSrcBtn.get()); }));
+    const eng::Texture photo = shot("findfriend_photo");
+    const eng::Rect picture = boundsOf(ff.photoImg->object());
+    EXPECT_TRUE(testing_support::near(testing_support::pixelAt(photo, {picture.x + picture.w / 2, picture.y + picture.h / 2}),
+                                      testing_support::rgbOf(kPhotoColor), 20));
+    const eng::Rect button = boundsOf(*ff.photoSrcBtn);
+    EXPECT_GE(button.y, 0);
+    EXPECT_LE(button.y + button.h, picture.y + 1) << "the capture button stands below the photo";
+    ASSERT_TRUE(s.press("ff_photo_shot"));
+    ASSERT_TRUE(captured(2));
+    ff.BackBtn();
+    ASSERT_TRUE(s.idle());
+
+    photoPost.OpenPost();
+    ASSERT_TRUE(s.pumpUntil([&] { return s.shown(ff.commonSrcBtn.get()); }, 600));
+    (void)shot("findfriend_post");
+    const PrefabFFComment& comment = *photoPost.allComments[0];
+    ASSERT_TRUE(s.shown(&comment.object()));
+    EXPECT_FALSE(s.shown(photoPost.commentCountObj.get())) << "an unfolded post hides its count line";
+    EXPECT_LE(boundsOf(comment.object()).y + boundsOf(comment.object()).h, boundsOf(photoPost.object()).y + 1)
+        << "the comment stands below its post";
+    EXPECT_TRUE(paddedIn(comment.msgbox->object(), comment.object()));
 }
 
 }  // namespace

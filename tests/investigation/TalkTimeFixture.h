@@ -31,9 +31,9 @@ inline constexpr eng::Color kPhotoColor{0.80f, 0.30f, 0.50f, 1};
 inline constexpr eng::Color kStampColor{0.95f, 0.75f, 0.20f, 1};
 
 // The chat's pictures: the partners' icons, a photo and its thumbnail, a
-// sticker, the item-get pictures, the helps of the first chat and timeline
-// and the timeline's touch mask; the heroine's icon in the chat's atlas; the
-// chat's music.
+// sticker, the item-get pictures, the timeline's item icons, the helps of the
+// first chat and timeline and the timeline's touch mask; the heroine's icon
+// in the chat's atlas; the chat's music.
 inline void addChatPictures(shell_test::FakeLookup& lookup) {
     shell_test::PackageBuilder adv("advsprite100");
     auto add = [&](const char* name, int w, int h, eng::Color c) { EXPECT_TRUE(adv.writer().addTexture(name, picture(w, h, c))); };
@@ -45,6 +45,10 @@ inline void addChatPictures(shell_test::FakeLookup& lookup) {
     add("chat_photo_thum", 120, 90, kPhotoColor);
     add("stamp_shh", 128, 128, kStampColor);
     add("item_chat_photo", 96, 64, kPhotoColor);
+    // The item bar's icons of the timeline's three pieces of evidence.
+    add("icon_photo", 52, 52, kPhotoColor);
+    add("icon_comment", 52, 52, {0.23f, 0.54f, 0.35f, 1});
+    add("icon_profile", 52, 52, kLinColor);
     add("tutorial_tt1", 480, 640, {0.95f, 0.90f, 0.90f, 1});
     for (const char* help : {"tutorial_ff0", "tutorial_ff1", "tutorial_ff2"}) add(help, 480, 640, {0.90f, 0.95f, 0.90f, 1});
     add("bg_tutorial_mask_ff1", 720, 1280, {0, 0, 0, 0.5f});

@@ -29,7 +29,7 @@ struct TalkTimeScreenshot : ::testing::Test {
 
     void open(const std::map<std::string, Json>& files) {
         s = std::make_unique<ChatStage>(files);
-        renderer = &testing_support::openHeadless(s->engine());
+        renderer = &testing_support::openHeadless(s->engine(), eng::Renderer::Drawing::WhenRead);
     }
     eng::Texture shot(const std::string& name) {
         s->step();

@@ -53,11 +53,14 @@ inline Rgb brightestIn(const eng::Texture& t, eng::Rect r) {
     return best;
 }
 
-// The engine's renderer, opened to draw into memory.
-inline eng::Renderer& openHeadless(eng::Engine& engine) {
+// The engine's renderer, opened to draw into memory; a test that steps many
+// frames between its pictures draws only the frames it reads.
+inline eng::Renderer& openHeadless(eng::Engine& engine,
+                                   eng::Renderer::Drawing drawing = eng::Renderer::Drawing::EveryFrame) {
     eng::Renderer& renderer = engine.service<eng::Renderer>();
     eng::Renderer::Options o;
     o.mode = eng::Renderer::Mode::Headless;
+    o.drawing = drawing;
     const auto opened = renderer.open(o);
     EXPECT_TRUE(opened.ok()) << opened.error();
     return renderer;
