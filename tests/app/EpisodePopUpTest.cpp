@@ -23,24 +23,6 @@ namespace {
 
 constexpr int kFirst = 10001001, kSecond = 10001002, kThird = 10001003, kEnding = 10001004;
 
-// The home page of a player in episode 1 of series 100 at this progress,
-// with the day's login bonuses taken.
-void progress(HomeStage& s, int currentEpisode, int currentChapter, std::vector<int> done) {
-    s.edit([&](standin::Player& p) {
-        p.seriesRecords = Json::array({{{"seriesID", 100},
-                                        {"currentEpisodeID", currentEpisode},
-                                        {"currentChapterID", currentChapter},
-                                        {"currentLabelID", ""},
-                                        {"currentQuicklyFinishTime", standin::PlayerStore::kNever},
-                                        {"currentMotedoPass", false},
-                                        {"currentChapterDone", done},
-                                        {"openEpisode", {0, 1}}}});
-        p.userData["loginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
-        p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
-    });
-    ASSERT_THAT(s.reloadAndEnter(), testing::ElementsAre("menu"));
-}
-
 episodePOPUP_controller* openPopUp(HomeStage& s) {
     EXPECT_TRUE(s.c.tap("btnStart"));
     if (!s.c.until([&] { return s.c.shown(episodePOPUP_manager::kTemplate); }, 600, "the episode pop-up")) return nullptr;
@@ -118,7 +100,7 @@ TEST(EpisodePopUp, ListsWhatIsDoneAndWhatIsBeingPlayedAndTheLastPartCannotBeChos
     HomeStage s(true, false, true);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        progress(s, 1, k.currentChapter, k.done);
+        ASSERT_NO_FATAL_FAILURE(s.progress(1, k.currentChapter, k.done));
         episodePOPUP_controller* popUp = openPopUp(s);
         ASSERT_TRUE(popUp);
         EXPECT_EQ(popUp->popSetting->title->text, "第一話 說謊的人");
@@ -175,7 +157,7 @@ TEST(EpisodePopUp, TheServersAnswerToAStartLeadsOnOrBackHome) {
     HomeStage s(true, false, true);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        progress(s, 1, 0, {});
+        ASSERT_NO_FATAL_FAILURE(s.progress(1, 0, {}));
         const Json answer = k.answer;
         s.servers.game->registerOperation("StoryStartNext", [answer](standin::OperationCall&) { return answer; });
         ASSERT_TRUE(openPopUp(s));
@@ -192,7 +174,7 @@ TEST(EpisodePopUp, ADoneChapterIsReplayedAndTheOneBeingPlayedContinued) {
     HomeStage s(true, false, true);
     for (const auto& [chapter, operation] : {std::pair{kFirst, "StoryReplay"}, std::pair{kSecond, "StoryStartNext"}}) {
         SCOPED_TRACE(operation);
-        progress(s, 1, kSecond, {kFirst});
+        ASSERT_NO_FATAL_FAILURE(s.progress(1, kSecond, {kFirst}));
         ASSERT_TRUE(openPopUp(s));
         s.servers.game->clearRequests();
         ASSERT_TRUE(s.c.tap("chapter" + std::to_string(chapter)));

@@ -4,6 +4,7 @@
 // the stand-in, with the steps that answer the home page's pop-ups.
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "server/ServerResCache.h"
 #include "shell/SceneChange.h"
 #include "shell/popUP_manager.h"
+#include "tools/standin/PlayerStore.h"
 #include "tests/app/StartupFixture.h"
 
 namespace home_test {
@@ -50,10 +52,13 @@ struct HomeStage {
 
     // pastPrologue false leaves the new player at the prologue's start;
     // withRewards has the stand-in follow the sample's reward catalogue and
-    // withStories its story tables.
-    explicit HomeStage(bool pastPrologue = true, bool withRewards = false, bool withStories = false)
+    // withStories its story tables; beforeStart changes what the stand-ins
+    // serve before the client first asks them.
+    explicit HomeStage(bool pastPrologue = true, bool withRewards = false, bool withStories = false,
+                       const std::function<void(Servers&)>& beforeStart = {})
         : servers(withRewards ? std::optional<fs::path>(sourceRoot() / "content/sample") : std::nullopt,
                   withStories ? std::optional<fs::path>(Servers::sampleStories()) : std::nullopt) {
+        if (beforeStart) beforeStart(servers);
         std::string error;
         EXPECT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
         // Past the prologue, and past the gift help that the first home page
@@ -79,6 +84,23 @@ struct HomeStage {
             ASSERT_TRUE(p);
             f(*p);
         });
+    }
+    // The home page of a player in episode `currentEpisode` of series 100 at
+    // this progress, with the day's login bonuses taken.
+    void progress(int currentEpisode, int currentChapter, std::vector<int> done) {
+        edit([&](standin::Player& p) {
+            p.seriesRecords = Json::array({{{"seriesID", 100},
+                                            {"currentEpisodeID", currentEpisode},
+                                            {"currentChapterID", currentChapter},
+                                            {"currentLabelID", ""},
+                                            {"currentQuicklyFinishTime", standin::PlayerStore::kNever},
+                                            {"currentMotedoPass", false},
+                                            {"currentChapterDone", done},
+                                            {"openEpisode", {0, 1}}}});
+            p.userData["loginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
+            p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
+        });
+        ASSERT_EQ(reloadAndEnter(), std::vector<std::string>{"menu"});
     }
     void notices(Json list) {
         edit([&](standin::Player& p) { p.homeNotices = std::move(list); });

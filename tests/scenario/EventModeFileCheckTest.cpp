@@ -5,6 +5,7 @@
 
 #include "scenario/ChapterFile.h"
 #include "scenario/ModeData.h"
+#include "tests/scenario/BrokenModeFiles.h"
 #include "tests/scenario/StoryPageFixture.h"
 
 namespace {
@@ -16,57 +17,8 @@ ModeDataResult<T> read(const Json& file) {
     return ModeDataFromRead<T>(DataFile::Parse(file.dump()));
 }
 
-Json evidence() {
-    return Json::parse(R"({"type": 3, "itemName": "k", "itemImgName": "i", "itemIconName": "c", "itemType": 0, "autoflag": false})");
-}
-
-struct Case {
-    const char* name;
-    const char* mode;  // "TalkTime" or "FindFriend"
-    Json file;
-    const char* why;  // a part of the logged reason
-};
-
-std::vector<Case> brokenFiles() {
-    return {
-        {"a partner out of its place", "TalkTime",
-         Json::parse(R"({"charaList": [{"sortNum": 1, "messagesRaw": [{"msg": "a", "readFlag": true}]},
-                                       {"sortNum": 3, "actionFlag": true, "messagesRaw": [{"msg": "b"}]}]})"),
-         "\"sortNum\" is 3"},
-        {"a script already read to its end", "TalkTime",
-         Json::parse(R"({"charaList": [{"sortNum": 1, "actionFlag": true, "messagesRaw": [{"msg": "a"}, {"msg": "b", "readFlag": true}]}]})"),
-         "last message must be unread"},
-        {"a script with no message", "TalkTime", Json::parse(R"({"charaList": [{"sortNum": 1, "actionFlag": true}]})"),
-         "last message must be unread"},
-        {"an event whose flag does not parse", "TalkTime",
-         Json::parse(R"({"charaList": [{"sortNum": 1, "actionFlag": true, "messagesRaw": [{"msg": "a", "eventSetRaw":
-              [{"type": 3, "itemName": "k", "itemImgName": "i", "itemIconName": "c", "itemType": 0, "autoflag": "maybe"}]}]}]})"),
-         "\"autoflag\""},
-        {"a chat without a script", "TalkTime",
-         Json::parse(R"({"charaList": [{"sortNum": 1, "messagesRaw": [{"msg": "a", "readFlag": true}]}]})"), "no partner has a script"},
-        {"a null chat", "TalkTime", Json(), "holds null"},
-        {"no home character", "FindFriend",
-         Json::parse(R"({"postList": [{"postID": 1, "linkID": 2, "eventRaw": [{"type": 1, "note": "n"}]}], "charaList": [{"charaID": 2, "pagePostsID": [1]}]})"),
-         "\"charaID\" 1"},
-        {"a post by nobody", "FindFriend",
-         Json::parse(R"({"postList": [{"postID": 1, "linkID": 5, "eventRaw": [{"type": 1, "note": "n"}]}], "charaList": [{"charaID": 1, "pagePostsID": [1]}]})"),
-         "\"linkID\" 5"},
-        {"a profile entry of two texts", "FindFriend",
-         Json::parse(R"({"charaList": [{"charaID": 1, "profile": [{"category": ["a", "b"], "eventRaw": [{"type": 1, "note": "n"}]}]}]})"),
-         "holds 2 texts"},
-        {"no list that can start", "FindFriend",
-         Json::parse(R"({"postList": [{"postID": 1, "linkID": 1, "eventRaw": [{"type": 1, "note": "n"}]}], "charaList": [{"charaID": 1}]})"),
-         "no event list can start"},
-        {"evidence behind a photo the post lacks", "FindFriend",
-         Json{{"postList", {{{"postID", 1}, {"linkID", 1}, {"triggerType", 1}, {"eventRaw", {evidence()}}}}},
-              {"charaList", {{{"charaID", 1}, {"pagePostsID", {1}}, {"profile", {{{"category", {"a", "b", "c"}}, {"eventRaw", {{{"type", 1}, {"note", "n"}}}}}}}}}}},
-         "photo the post does not have"},
-        {"evidence in a comment no page shows", "FindFriend",
-         Json{{"postList", {{{"postID", 1}, {"linkID", 1}, {"comments", {{{"linkID", 1}, {"eventRaw", {evidence()}}}}}}}},
-              {"charaList", {{{"charaID", 1}, {"profile", {{{"category", {"a", "b", "c"}}, {"eventRaw", {{{"type", 1}, {"note", "n"}}}}}}}}}}},
-         "no page shows its post"},
-    };
-}
+using broken_mode_files::Case;
+using broken_mode_files::evidence;
 
 TEST(EventModeFileCheck, FilesTheModesCanPlayAreRead) {
     EXPECT_TRUE(read<DataModeTalkTime>(Json::parse(R"({"charaList": [
@@ -84,10 +36,9 @@ TEST(EventModeFileCheck, FilesTheModesCanPlayAreRead) {
 }
 
 TEST(EventModeFileCheck, TheChapterStopsAtAChatOrTimelineItCannotPlayAndGoesHome) {
-    for (const Case& c : brokenFiles()) {
+    for (const Case& c : broken_mode_files::cases()) {
         SCOPED_TRACE(c.name);
-        const bool chat = std::string(c.mode) == "TalkTime";
-        const Json names = chat ? Json{{"ttDataName", "bad.chat"}} : Json{{"ffDataName", "bad.sns"}};
+        const Json names = broken_mode_files::modeDataNames(c);
         story_test::StoryStage s({{"10001001", story_test::chapter(Json::array(
                                                    {{{"SetModeDataNames", names}, {"GameMode", c.mode}}, {{"EndEvent", 1}}}))},
                                   {"bad", c.file}});
