@@ -111,6 +111,32 @@ TEST(FindFriend, TheBackStackReturnsThroughTheTimelineToTheHomeFeed) {
     // A link to no character only logs.
     ff.OpenTimeline(9);
     EXPECT_TRUE(s.log.has("link ID : 9 的角色不存在"));
+
+    // The home character's friends: a tap on one without a timeline only
+    // logs and leaves the friend list as it was; a tap on the other opens hers.
+    // The first post's banner, which starts on the home feed, has played first.
+    ASSERT_TRUE(s.pumpUntil([&] { return ff.noteRoot->childCount() == 1 && !ff.isRunningList() && ff.canControl; }, 600));
+    ff.BtnOpenFriendList();
+    ASSERT_TRUE(s.idle());
+    ASSERT_EQ(ff.allcharas[0]->allfriends.size(), 2u);
+    auto tap = [&](size_t i) { return ff.allcharas[0]->allfriends[i]->object().getComponent<eng::Button>()->click(); };
+    ASSERT_TRUE(tap(1));
+    s.step(30);
+    EXPECT_TRUE(s.log.has("link ID : 5 的角色不存在"));
+    EXPECT_EQ(s.header(), "好友");
+    EXPECT_TRUE(ff.friendListFlag);
+    EXPECT_TRUE(s.shown(ff.objFriendList.get()));
+    EXPECT_TRUE(ff.canControl);
+    EXPECT_EQ(ff.lastPageStates.size(), 1u) << "only the home feed is stacked";
+    ASSERT_TRUE(tap(0));
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.header(), "動態");
+    EXPECT_FALSE(s.shown(ff.objFriendList.get()));
+    ASSERT_EQ(ff.lastPageStates.size(), 2u);
+    EXPECT_TRUE(ff.lastPageStates[1].friendListFlag);
+    ff.BackBtn();
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.header(), "好友") << "back returns to the friend list";
 }
 
 TEST(FindFriend, TheExitAsksAndGoesHomeAndTheFootersReviewStartsNothing) {
