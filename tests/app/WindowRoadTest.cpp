@@ -23,6 +23,7 @@
 #include "boot/banner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/RunLog.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -314,6 +315,14 @@ TEST(WindowRoad, APersonWithTheMouseGoesFromTheTitleToTheHomePageAndIntoAChapter
     testing_support::keepScreenshot(*frame, "window_road_chapter");
     EXPECT_EQ(testing_support::pixelAt(*frame, {100, kWideHeight / 2.f}).sum(), 0) << "the bar beside the screen is black";
     EXPECT_GT(testing_support::pixelAt(*frame, {kWideWidth / 2.f, kWideHeight / 2.f}).sum(), 0) << "the screen is drawn";
+
+    // Every picture and template on the way was there, but the mask of the
+    // gift help, which the sample leaves out: with it the help would hold
+    // every touch but the gift button's.
+    for (const std::string& line : run.engine().service<eng::RunLog>().lines()) {
+        if (line.find("找不到") != std::string::npos)
+            EXPECT_NE(line.find("bg_tutorial_mask_gift1"), std::string::npos) << line;
+    }
 
     // Closing the window ends the run.
     SDL_Event close{};
