@@ -145,14 +145,7 @@ void needInTable(Json need) {
 }
 
 Json nextStep(const char* command, int seriesID = 100, int chapterID = kThird) {
-    return standin::answer::success({{"StoryStartData",
-                                      {{"command", command},
-                                       {"seriesID", seriesID},
-                                       {"episodeID", 1},
-                                       {"chapterID", chapterID},
-                                       {"labelID", ""},
-                                       {"motedoRequest", 0},
-                                       {"currentPenaltyScore", 0}}}});
+    return nextStepAnswer(command, seriesID, 1, chapterID);
 }
 
 // The result of the episode's culprit chapter, as the ending choice reads it.

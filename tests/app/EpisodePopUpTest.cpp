@@ -49,14 +49,7 @@ Row row(HomeStage& s, int chapterID) {
 }
 
 Json nextStep(const char* command, int seriesID = 100, int chapterID = kFirst) {
-    return standin::answer::success({{"StoryStartData",
-                                      {{"command", command},
-                                       {"seriesID", seriesID},
-                                       {"episodeID", 1},
-                                       {"chapterID", chapterID},
-                                       {"labelID", ""},
-                                       {"motedoRequest", 0},
-                                       {"currentPenaltyScore", 0}}}});
+    return nextStepAnswer(command, seriesID, 1, chapterID);
 }
 
 }  // namespace
