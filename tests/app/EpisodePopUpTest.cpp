@@ -190,7 +190,9 @@ TEST(EpisodePopUp, ADoneChapterIsReplayedAndTheOneBeingPlayedContinued) {
         const auto requests = s.servers.game->requests();
         const auto sent = std::find_if(requests.begin(), requests.end(), [&](const auto& r) { return r.operation == operation; });
         ASSERT_NE(sent, requests.end());
-        if (std::string(operation) == "StoryReplay") EXPECT_EQ(sent->params.value("chapterID", 0), chapter);
+        if (std::string(operation) == "StoryReplay") {
+            EXPECT_EQ(sent->params.value("chapterID", 0), chapter);
+        }
         ASSERT_TRUE(s.c.until([] { return dialog(Kind::small) != nullptr; }, 600, "the ticket question"))
             << app::describeScreen(*s.c.engine);
         ASSERT_TRUE(press(*dialog(Kind::small), {"NO"}));

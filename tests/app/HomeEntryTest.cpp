@@ -191,7 +191,9 @@ TEST(HomeEntry, TheBadgesCountThePresentsUpToNineAndShowWhetherMissionsWait) {
         ServerResCache::MyPageData() = page;
         home->giftBox_update();
         EXPECT_EQ(home->giftBox_numOBJ->activeSelf(), c.presentShown);
-        if (c.presentShown) EXPECT_EQ(home->giftBox_numOBJ->child(0)->getComponent<eng::Text>()->text, c.text);
+        if (c.presentShown) {
+            EXPECT_EQ(home->giftBox_numOBJ->child(0)->getComponent<eng::Text>()->text, c.text);
+        }
         EXPECT_EQ(home->mission_numOBJ->activeSelf(), c.missionShown);
     }
 }
