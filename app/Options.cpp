@@ -10,7 +10,7 @@ void printUsage() {
     std::fprintf(stderr,
                  "usage: murkle [--headless] [--frames N] [--data DIR] [--script FILE] [--screenshot FILE] [--trust-ca FILE]\n"
                  "              [--deep-link URL] [--seed N] [--gateway URL]\n"
-                 "  --headless         run without a window (also when there is no display)\n"
+                 "  --headless         run without a window (a run with --script or --frames also does when there is no display)\n"
                  "  --trust-ca FILE    also trust this certificate for the game server (a local stand-in)\n"
                  "  --frames N         run N frames with a fixed 1/60 s step, then exit\n"
                  "  --data DIR         the persistent data folder\n"

@@ -91,8 +91,9 @@ void FFevTrigger::SwitchTrigger(bool on) {
 }
 
 bool FFevTrigger::armed() const {
+    // A box takes part in the physics steps only while its row is shown too.
     const eng::BoxTrigger2D* box = boxcol.get();
-    return box && box->enabled();
+    return box && box->enabled() && box->object().activeInHierarchy();
 }
 
 void FFevTrigger::touched(eng::BoxTrigger2D& other) {

@@ -6,6 +6,7 @@
 #include "economy/loginBonus_ADSASK.h"
 #include "economy/loginBonus__NextGet.h"
 #include "economy/loginBonus_nowGet.h"
+#include "economy/templates/MotedoMissionTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -90,4 +91,5 @@ void registerEconomyTemplates(eng::Templates& templates) {
         return buildFeatureWindow(parent, WindowPopupHunt::kTemplate, "狩獵活動", "活動內容準備中",
                                   [](Object& root) { return root.addComponent<WindowPopupHunt>(); });
     });
+    registerMotedoMissionTemplate(templates);
 }

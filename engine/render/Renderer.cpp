@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -61,6 +62,13 @@ Renderer::Renderer(Engine& engine) : m_engine(engine) {
 }
 
 Renderer::~Renderer() { close(); }
+
+bool Renderer::windowCanBeTried() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return (x && *x) || (wl && *wl) || (asked && *asked);
+}
 
 Status Renderer::open(const Options& options) {
     close();
@@ -162,6 +170,8 @@ void Renderer::close() {
     m_sdl = false;
     m_letterbox = {};
 }
+
+uint32_t Renderer::windowId() const { return m_window ? SDL_GetWindowID(m_window) : 0; }
 
 Renderer::Stats Renderer::stats() const {
     Stats s;

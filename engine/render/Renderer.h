@@ -65,12 +65,19 @@ public:
     explicit Renderer(Engine& engine);
     ~Renderer() override;
 
+    // Whether a window is worth trying: there is a display in the environment,
+    // or SDL was asked for a video driver by name (its hint or SDL_VIDEODRIVER;
+    // "dummy" and "offscreen" give a real window and renderer no display shows).
+    static bool windowCanBeTried();
+
     // Headless always uses SDL's offscreen video driver, so it needs no display.
     Status open(const Options& options);
     void close();
     bool isOpen() const { return m_renderer != nullptr; }
     Mode mode() const { return m_mode; }
     bool hasFont() const { return m_fonts != nullptr; }
+    // SDL's id of the window, 0 headless: the window its events name.
+    uint32_t windowId() const;
     const Letterbox& letterbox() const { return m_letterbox; }
     // Output pixels per window coordinate (1 headless).
     Vec2 pixelsPerPoint() const { return m_pixelsPerPoint; }

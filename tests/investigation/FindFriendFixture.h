@@ -17,7 +17,8 @@ inline Json evidence(const char* img, const char* icon) {
 }
 
 // The home feed shows posts 1 and 2; 林以辰 (3) has post 3 and a profile
-// entry with evidence; post 2 starts with its photo and has a comment.
+// entry with evidence; post 2 starts with its photo and has a comment; the
+// home character's friends are 林以辰 and 店員 (5), who has no timeline.
 inline Json network() {
     return {
         {"postList",
@@ -26,12 +27,16 @@ inline Json network() {
           {{"postID", 2}, {"linkID", 3}, {"title", "照片"}, {"content", "昨晚拍到的。"}, {"date", "22:00"}, {"iconName", "chara_lin_icon"},
            {"thumPhoto", "chat_photo_thum"}, {"zoomPhoto", "chat_photo"}, {"triggerType", 1}, {"commentCount", 1},
            {"eventRaw", {evidence("item_chat_photo", "icon_photo")}},
-           {"comments", {{{"charaName", "路人"}, {"iconName", "chara_chen_icon"}, {"content", "好可怕"}, {"linkID", 0}, {"eventRaw", {evidence("item_chat_photo", "icon_comment")}}}}}},
+           {"comments", {{{"charaName", "路人"}, {"iconName", "chara_chen_icon"}, {"content", "好可怕"}, {"linkID", 0},
+                          {"eventRaw", {evidence("item_chat_photo", "icon_comment")}}}}}},
           {{"postID", 3}, {"linkID", 3}, {"title", "日常"}, {"content", "上班。"}, {"date", "08:00"}}}},
         {"charaList",
-         {{{"charaID", 1}, {"charaName", "我"}, {"pagePostsID", {1, 2}}, {"linkFriends", {{{"linkID", 3}, {"charaName", "林以辰"}, {"iconName", "chara_lin_icon"}, {"commonFriends", 2}}}}},
+         {{{"charaID", 1}, {"charaName", "我"}, {"pagePostsID", {1, 2}},
+           {"linkFriends", {{{"linkID", 3}, {"charaName", "林以辰"}, {"iconName", "chara_lin_icon"}, {"commonFriends", 2}},
+                            {{"linkID", 5}, {"charaName", "店員"}, {"iconName", "chara_zhou_icon"}}}}},
           {{"charaID", 3}, {"charaName", "林以辰"}, {"pagePostsID", {2, 3}}, {"profileImg", "chara_lin_icon"},
-           {"profile", {{{"category", {"興趣", "", "攝影"}}, {"eventRaw", {evidence("item_chat_photo", "icon_profile")}}}}}}}}};
+           {"profile", {{{"category", {"興趣", "", "攝影"}}, {"eventRaw", {evidence("item_chat_photo", "icon_profile")}}}}}},
+          {{"charaID", 5}, {"charaName", "店員"}, {"mobflag", 1}}}}};
 }
 
 inline void buildRealTimeline(Object& layer, GameInterpreter& interpreter) { buildFindFriendMode(layer, interpreter); }
@@ -58,6 +63,13 @@ struct TimelineStage : StoryServerStage {
             return in->ffMode && shown(&ff().object()) && ff().canControl;
         }, 1200);
     }
+    // The chapter's first block typed out, then the footer's review of its timeline.
+    bool openReview(int chapterID = 10001001) {
+        start(chapterID);
+        if (!typeOut()) return false;
+        in->OpenFindFriend();
+        return pumpUntil([&] { return in->ffMode && shown(&ff().object()) && ff().canControl; });
+    }
     std::string header() { return ff().headerText->text; }
     bool press(const std::string& name) {
         Object* o = ff().object().findDescendant(name);
@@ -71,6 +83,12 @@ inline Json timelineChapter(const std::string& sns = "sns") {
     return chapter(Json::array({{{"SetModeDataNames", {{"ffDataName", sns + ".sns"}}}, {"BG", "bg_room"},
                                  {"StartTalk", "[1]看看動態。"}, {"GameMode", "FindFriend"}},
                                 {{"BG", "bg_room"}, {"StartTalk", "[1]看完了。"}},
+                                {{"EndEvent", 1}}}));
+}
+
+// A chapter that names the timeline `sns` without playing it, for the footer's review.
+inline Json timelineReviewChapter(const std::string& sns = "sns") {
+    return chapter(Json::array({{{"SetModeDataNames", {{"ffDataName", sns + ".sns"}}}, {"StartTalk", "[1]看看動態。"}},
                                 {{"EndEvent", 1}}}));
 }
 

@@ -111,6 +111,32 @@ TEST(FindFriend, TheBackStackReturnsThroughTheTimelineToTheHomeFeed) {
     // A link to no character only logs.
     ff.OpenTimeline(9);
     EXPECT_TRUE(s.log.has("link ID : 9 的角色不存在"));
+
+    // The home character's friends: a tap on one without a timeline only
+    // logs and leaves the friend list as it was; a tap on the other opens hers.
+    // The first post's banner, which starts on the home feed, has played first.
+    ASSERT_TRUE(s.pumpUntil([&] { return ff.noteRoot->childCount() == 1 && !ff.isRunningList() && ff.canControl; }, 600));
+    ff.BtnOpenFriendList();
+    ASSERT_TRUE(s.idle());
+    ASSERT_EQ(ff.allcharas[0]->allfriends.size(), 2u);
+    auto tap = [&](size_t i) { return ff.allcharas[0]->allfriends[i]->object().getComponent<eng::Button>()->click(); };
+    ASSERT_TRUE(tap(1));
+    s.step(30);
+    EXPECT_TRUE(s.log.has("link ID : 5 的角色不存在"));
+    EXPECT_EQ(s.header(), "好友");
+    EXPECT_TRUE(ff.friendListFlag);
+    EXPECT_TRUE(s.shown(ff.objFriendList.get()));
+    EXPECT_TRUE(ff.canControl);
+    EXPECT_EQ(ff.lastPageStates.size(), 1u) << "only the home feed is stacked";
+    ASSERT_TRUE(tap(0));
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.header(), "動態");
+    EXPECT_FALSE(s.shown(ff.objFriendList.get()));
+    ASSERT_EQ(ff.lastPageStates.size(), 2u);
+    EXPECT_TRUE(ff.lastPageStates[1].friendListFlag);
+    ff.BackBtn();
+    ASSERT_TRUE(s.idle());
+    EXPECT_EQ(s.header(), "好友") << "back returns to the friend list";
 }
 
 TEST(FindFriend, TheExitAsksAndGoesHomeAndTheFootersReviewStartsNothing) {
@@ -139,13 +165,8 @@ TEST(FindFriend, TheExitAsksAndGoesHomeAndTheFootersReviewStartsNothing) {
         EXPECT_TRUE(s.requests("StoryFinish").empty());
     }
     {
-        Json review = chapter(Json::array({{{"SetModeDataNames", {{"ffDataName", "sns.sns"}}}, {"StartTalk", "[1]看看動態。"}},
-                                           {{"EndEvent", 1}}}));
-        TimelineStage s({{"10001001", review}, {"sns", network()}});
-        s.start(10001001);
-        ASSERT_TRUE(s.typeOut());
-        s.in->OpenFindFriend();
-        ASSERT_TRUE(s.pumpUntil([&] { return s.in->ffMode && s.shown(&s.ff().object()) && s.ff().canControl; }));
+        TimelineStage s({{"10001001", timelineReviewChapter()}, {"sns", network()}});
+        ASSERT_TRUE(s.openReview());
         ModeMurkleFindFriend& ff = s.ff();
         EXPECT_FALSE(ff.isGame);
         ff.allposts[1]->OpenPhoto();

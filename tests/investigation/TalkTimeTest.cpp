@@ -2,6 +2,7 @@
 // player would: the scripted messages with their waits, events and photo,
 // the heroine's lines, the completion, the exits and the footer's review.
 
+#include "shell/AndroidBackManager.h"
 #include "shell/popUP_setting.h"
 #include "tests/investigation/TalkTimeFixture.h"
 
@@ -152,7 +153,12 @@ TEST(TalkTime, TheExitAsksAndGoesHomeAndThePrologueHasNoExit) {
         EXPECT_EQ(dialog->content->text, ModeMurkleTalkTime::kExitQuestion);
         ASSERT_TRUE(s.pressQuestionButton("KeepGoing"));
         EXPECT_TRUE(s.chatShown());
-        ASSERT_TRUE(s.press("talktime_exit"));
+        EXPECT_FALSE(s.question());
+        // The back key presses the exit control.
+        s.step();
+        AndroidBackManager::instance()->ApplyClose();
+        ASSERT_TRUE(s.question());
+        EXPECT_EQ(s.question()->getComponent<popUP_setting>()->content->text, ModeMurkleTalkTime::kExitQuestion);
         ASSERT_TRUE(s.pressQuestionButton("GoMyPage"));
         s.step();
         EXPECT_FALSE(s.chatShown());
@@ -168,19 +174,20 @@ TEST(TalkTime, TheExitAsksAndGoesHomeAndThePrologueHasNoExit) {
         });
         ASSERT_TRUE(s.openChat(10000902));
         EXPECT_FALSE(s.chat().btnExit->interactable);
+        s.step();
+        AndroidBackManager::instance()->ApplyClose();
+        s.step();
+        EXPECT_FALSE(s.question()) << "the back key asks nothing in the prologue";
+        EXPECT_TRUE(s.chatShown());
+        EXPECT_EQ(s.homeVisits(), 0);
     }
 }
 
 TEST(TalkTime, TheFootersReviewShowsEveryMessageAndStartsNothing) {
     Json file = onePartner(Json::array({{{"charaName", "林以辰"}, {"msg", "a"}, {"readWait", 999}},
                                         {{"charaName", ""}, {"msg", "b"}, {"readWait", 2}}}));
-    Json review = chapter(Json::array({{{"SetModeDataNames", {{"ttDataName", "chat.chat"}}}, {"StartTalk", "[1]看看訊息。"}},
-                                       {{"EndEvent", 1}}}));
-    ChatStage s({{"10001001", review}, {"chat", file}});
-    s.start(10001001);
-    ASSERT_TRUE(s.typeOut());
-    s.in->OpenTalkTime();
-    ASSERT_TRUE(s.idle());
+    ChatStage s({{"10001001", chatReviewChapter()}, {"chat", file}});
+    ASSERT_TRUE(s.openReview());
     ModeMurkleTalkTime& chat = s.chat();
     EXPECT_FALSE(chat.isGame);
     EXPECT_EQ(s.total(), "") << "no total in review";
@@ -199,6 +206,68 @@ TEST(TalkTime, TheFootersReviewShowsEveryMessageAndStartsNothing) {
     EXPECT_EQ(s.in->scenarioBlockIndex, 0);
     ASSERT_TRUE(s.settle());
     EXPECT_TRUE(s.requests("StoryCheckPoint").empty());
+}
+
+TEST(TalkTime, BubbleHeightsFollowTheBlockTheTimeLabelStandsBeside) {
+    // Without a renderer the text is measured by the engine's estimate: a
+    // line is 1.2 font sizes high and 13 characters fill the bubble's width.
+    constexpr float kLine = 1.2f * 28;
+    enum class Block { text, sticker, photo };
+    struct Case {
+        const char* what;
+        Json message;
+        Block block;
+        int lines;
+    };
+    const std::string thirty = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十";
+    const std::vector<Case> cases{
+        {"partner, one line", {{"charaName", "林以辰"}, {"msg", "別擔心。"}, {"time", "22:10"}, {"readWait", 2}}, Block::text, 1},
+        {"partner, three lines", {{"charaName", "林以辰"}, {"msg", thirty}, {"time", "22:11"}, {"readWait", 2}}, Block::text, 3},
+        {"heroine, one line", {{"charaName", ""}, {"msg", "好。"}, {"time", "22:12"}, {"readWait", 2}}, Block::text, 1},
+        {"heroine, two lines by a line break", {{"charaName", ""}, {"msg", "好。\n晚點見。"}, {"readWait", 2}}, Block::text, 2},
+        {"heroine, three lines", {{"charaName", ""}, {"msg", thirty}, {"readWait", 999}}, Block::text, 3},
+        {"one line without time or read mark", {{"charaName", "林以辰"}, {"msg", "嗯。"}, {"readWait", 999}}, Block::text, 1},
+        {"partner sticker", {{"charaName", "林以辰"}, {"stampName", "stamp_shh"}, {"time", "22:13"}, {"readWait", 2}},
+         Block::sticker, 0},
+        {"heroine sticker beside a text", {{"charaName", ""}, {"msg", thirty}, {"stampName", "stamp_shh"}, {"readWait", 2}},
+         Block::sticker, 0},
+        {"partner photo",
+         {{"charaName", "林以辰"}, {"photoThumName", "chat_photo_thum"}, {"photoName", "chat_photo"}, {"time", "22:14"}, {"readWait", 2}},
+         Block::photo, 0},
+        {"heroine photo without time", {{"charaName", ""}, {"photoThumName", "chat_photo_thum"}, {"photoName", "chat_photo"}},
+         Block::photo, 0},
+    };
+    Json messages = Json::array();
+    for (const Case& c : cases) messages.push_back(c.message);
+    ChatStage s({{"10001001", chatReviewChapter()},
+                 {"chat", {{"charaList", {{{"charaName", "林以辰"}, {"charaIcon", "chara_lin_icon"}, {"sortNum", 1},
+                                            {"messagesRaw", messages}}}}}}});
+    ASSERT_TRUE(s.openReview());
+    ASSERT_TRUE(s.openRow(0));
+    s.step(5);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        PrefabTalkTimeMessage* bubble = s.bubble(0, i);
+        ASSERT_TRUE(bubble);
+        const auto* layout = bubble->object().getComponent<MurkleTalkTimeBlock>();
+        ASSERT_TRUE(layout);
+        eng::RectTransform* beside = c.block == Block::sticker ? layout->stampRect.get()
+                                     : c.block == Block::photo ? layout->photoRect.get()
+                                                               : layout->msgBlockRect.get();
+        ASSERT_TRUE(beside && beside->object().activeSelf());
+        if (c.block == Block::text) {
+            EXPECT_NEAR(layout->textRect->size().y, c.lines * kLine, 0.5f);
+            EXPECT_NEAR(beside->size().y, c.lines * kLine + MurkleTalkTimeBlock::kTextMargin, 0.5f) << "the box grows with its text";
+        }
+        const eng::RectTransform& time = *layout->timeRect;
+        EXPECT_NEAR(time.size().y, beside->size().y, 0.5f) << "the time label is as high as its block";
+        EXPECT_NEAR(time.object().localPosition().x, beside->object().localPosition().x, 0.5f) << "and stands at its x";
+        EXPECT_NEAR(layout->selfRect->size().y, beside->size().y + MurkleTalkTimeBlock::kBubbleMargin, 0.5f);
+    }
+    // Heights differ by the block only, not by the side.
+    EXPECT_NEAR(s.bubble(0, 0)->object().getComponent<eng::RectTransform>()->size().y,
+                s.bubble(0, 2)->object().getComponent<eng::RectTransform>()->size().y, 0.5f);
 }
 
 }  // namespace

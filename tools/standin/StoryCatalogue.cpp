@@ -74,7 +74,8 @@ std::optional<CatalogueEpisode> readEpisode(int seriesID, int episodeID, const J
             const bool isEnding = std::any_of(ep.endingChapter.begin(), ep.endingChapter.end(),
                                               [&](const auto& kv) { return kv.second == *id; });
             (isEnding ? ep.endings : ep.mainLine).push_back(*id);
-            if (const int need = intOr(c, "needMotedo"); need > 0) ep.needMotedo[*id] = need;
+            // A gate that asks for no points still stops the story once, so the player meets it.
+            if (const int need = intOr(c, "needMotedo", -1); need >= 0) ep.needMotedo[*id] = need;
         }
     }
     if (ep.murkleChapter != 0 &&

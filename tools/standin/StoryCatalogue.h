@@ -20,7 +20,8 @@ struct CatalogueEpisode {
     // The ending chapters, reached only through the ending choice after the
     // episode result.
     std::vector<int> endings;
-    // Charm points a chapter asks for before it opens; absent for none.
+    // Charm points a chapter's gate asks for before it opens (an integer
+    // "needMotedo", 0 included); absent for a chapter without a gate.
     std::map<int, int> needMotedo;
     // The chapter of the culprit selection; 0 when the episode has none.
     int murkleChapter = 0;

@@ -253,8 +253,16 @@ Json startNext(OperationCall& call, StoryCall& s) {
     if (next == 0) return s.answer("GoStoryMap", ep->seriesID, ep->episodeID, 0);
 
     if (const auto need = ep->needMotedo.find(next);
-        need != ep->needMotedo.end() && !holds(s.story()["motedoPassed"], next))
+        need != ep->needMotedo.end() && !holds(s.story()["motedoPassed"], next)) {
+        // The gated chapter becomes the current one, not yet passed: the
+        // client reads its needed points there and names it when it passes.
+        Json& series = s.seriesRecord(ep->seriesID);
+        series["currentEpisodeID"] = ep->episodeID;
+        series["currentChapterID"] = next;
+        series["currentLabelID"] = "";
+        series["currentMotedoPass"] = false;
         return s.answer("GoMotedoMission", ep->seriesID, ep->episodeID, next, "", need->second);
+    }
     if (!s.isPrologue(*ep)) {
         if (!*payTicket) return s.answer("GoRequestPayTicket", ep->seriesID, ep->episodeID, next);
         if (!s.spendTicket()) return answer::refusal(kNoEnoughTicket);
@@ -406,6 +414,7 @@ Json completeMotedoMission(OperationCall& call, StoryCall& s) {
     if (need != ep->needMotedo.end() && s.motedo() < need->second) return answer::refusal(kNoEnoughMotedo);
     addOnce(s.story()["motedoPassed"], *chapterID);
     s.seriesRecord(ep->seriesID)["currentMotedoPass"] = true;
+    s.sendSeries(ep->seriesID);
     return s.answer("GoNextChapter", ep->seriesID, ep->episodeID, *chapterID);
 }
 

@@ -24,7 +24,11 @@ namespace standin {
 // The rules of the next step, which the client only follows:
 // - a start plays the first chapter of the episode's main line not yet done,
 //   or resumes the chapter being played at the label of its last check point;
-// - a chapter that asks for charm points is gated until the gate is passed;
+// - a chapter whose table entry has an integer "needMotedo" (0 included) is
+//   gated until the gate is passed: the start answers "GoMotedoMission" and
+//   makes it the series' current chapter with its pass false; the pass
+//   ("StoryCompleteMotedoMission", refused below the needed charm points)
+//   sets the pass true and answers "GoNextChapter";
 // - a chapter costs one story ticket (free first, then bought) unless it is
 //   a prologue chapter or is being resumed; without the pay-ticket flag the
 //   answer asks for the ticket window instead;

@@ -1,0 +1,373 @@
+// The client's own window loop driven only by mouse and keyboard events in
+// SDL's queue, at window coordinates, as a person at the desktop drives it:
+// SDL's dummy video driver gives a real window, with SDL's software renderer
+// drawing into its surface, without a display; the window's shape is not the
+// reference screen's, so every click goes through the letterbox.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ClientRun.h"
+#include "app/ScriptRunner.h"
+#include "boot/banner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/RunLog.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
+#include "scenario/ADVManager.h"
+#include "scenario/GameInterpreter.h"
+#include "scenario/GameMessage.h"
+#include "tests/app/StartupFixture.h"
+#include "tests/support/Screenshot.h"
+
+using namespace startup_test;
+
+namespace {
+
+// SDL's video driver for the run, restored afterwards so the other tests of
+// this executable keep their headless pictures.
+struct OffscreenVideo {
+    OffscreenVideo() {
+        // The offscreen driver would do as well, but its OpenGL surface keeps
+        // its first size when the window is resized, and its EGL library
+        // leaks at exit under the leak checker.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // No sound card here; the mixer still plays into SDL's dummy output.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    ~OffscreenVideo() {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+};
+
+// A person at the window: finds what to press by name, but presses it only
+// through events at window coordinates, worked out here from the window's
+// size the way the screen is fitted into it (kept in shape, centred, bars
+// on the spare sides).
+struct Person {
+    app::ClientRun& run;
+    int width;
+    int height;
+    bool ended = false;
+
+    static constexpr int kSettleFrames = 10;
+
+    bool frame() {
+        if (ended) return false;
+        if (!run.frame()) {
+            ADD_FAILURE() << "the run ended; on screen: " << app::describeScreen(run.engine());
+            ended = true;
+        }
+        return !ended;
+    }
+    bool frames(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!frame()) return false;
+        return true;
+    }
+    bool until(const std::function<bool()>& cond, int maxFrames, const std::string& what) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (cond()) return true;
+            if (!frame()) return false;
+        }
+        if (cond()) return true;
+        ADD_FAILURE() << "never: " << what << "; on screen: " << app::describeScreen(run.engine());
+        return false;
+    }
+    eng::Object* find(const std::string& name) {
+        eng::Object* found = nullptr;
+        run.engine().forEachLiveObject([&](eng::Object& o) {
+            if (!found && o.name() == name && o.activeInHierarchy()) found = &o;
+        });
+        return found;
+    }
+    bool shown(const std::string& name) { return find(name) != nullptr; }
+
+    // The window point over a point of the reference screen (from its
+    // bottom-left corner, y up).
+    SDL_Point windowPoint(eng::Vec2 reference) const {
+        const float scale = std::min(float(width) / eng::kReferenceWidth, float(height) / eng::kReferenceHeight);
+        const float left = (float(width) - eng::kReferenceWidth * scale) / 2;
+        const float top = (float(height) - eng::kReferenceHeight * scale) / 2;
+        return {int(left + reference.x * scale), int(top + (eng::kReferenceHeight - reference.y) * scale)};
+    }
+    SDL_Point over(const std::string& name) { return windowPoint(eng::tapPoint(*find(name))); }
+
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void motion(SDL_Point p, SDL_Point from, bool held) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = run.renderer().windowId();
+        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = p.x;
+        e.motion.y = p.y;
+        e.motion.xrel = p.x - from.x;
+        e.motion.yrel = p.y - from.y;
+        push(e);
+    }
+    void button(Uint32 type, SDL_Point p) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = run.renderer().windowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = p.x;
+        e.button.y = p.y;
+        push(e);
+    }
+    // Waits for the named object, lets the screen settle as a person would,
+    // moves the mouse over it and clicks: down in one frame, up in the next.
+    bool click(const std::string& name, int maxFrames = 3600) {
+        if (!until([&] { return shown(name); }, maxFrames, name) || !frames(kSettleFrames) || !shown(name)) return false;
+        const SDL_Point p = over(name);
+        motion(p, {p.x - 5, p.y - 5}, false);
+        button(SDL_MOUSEBUTTONDOWN, p);
+        if (!frame()) return false;
+        button(SDL_MOUSEBUTTONUP, p);
+        return frames(2);
+    }
+    // Presses on the named object, moves by (dx, dy) window points over a few
+    // frames and lets go.
+    bool drag(const std::string& name, int dx, int dy) {
+        if (!until([&] { return shown(name); }, 600, name)) return false;
+        const SDL_Point from = over(name);
+        button(SDL_MOUSEBUTTONDOWN, from);
+        if (!frame()) return false;
+        constexpr int kSteps = 6;
+        SDL_Point at = from;
+        for (int i = 1; i <= kSteps; ++i) {
+            const SDL_Point next{from.x + dx * i / kSteps, from.y + dy * i / kSteps};
+            motion(next, at, true);
+            at = next;
+            if (!frame()) return false;
+        }
+        button(SDL_MOUSEBUTTONUP, at);
+        return frames(2);
+    }
+    // What a keyboard's input method hands over: one text event a character.
+    void type(const std::string& text) {
+        for (size_t i = 0; i < text.size();) {
+            size_t n = 1;
+            while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+            SDL_Event e{};
+            e.type = SDL_TEXTINPUT;
+            e.text.windowID = run.renderer().windowId();
+            text.copy(e.text.text, n, i);
+            push(e);
+            i += n;
+        }
+    }
+    void key(SDL_Keycode sym) {
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = run.renderer().windowId();
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = sym;
+            push(e);
+        }
+    }
+    std::string fieldText(const std::string& name) {
+        eng::Object* o = find(name);
+        eng::InputField* field = o ? o->getComponent<eng::InputField>() : nullptr;
+        return field ? field->text() : "(no field)";
+    }
+};
+
+banner* homeBanner(eng::Engine& engine) {
+    banner* found = nullptr;
+    engine.forEachLiveObject([&](eng::Object& o) {
+        if (banner* b = o.getComponent<banner>(); b && !found && o.activeInHierarchy()) found = b;
+    });
+    return found;
+}
+
+// The story's message, once it is shown whole and the story waits for a click.
+std::string waitingMessage() {
+    ADVManager* page = ADVManager::existing();
+    GameInterpreter* in = page ? page->interpreter.get() : nullptr;
+    if (!in || !in->isRunning || in->gameMode != GameInterpreter::kAdvMode || !in->isWaitEnter || in->absoluteWait > 0)
+        return {};
+    const GameMessage* window = in->gameMessage.get();
+    const eng::Text* text = window && !window->isBusy() ? window->windowMsg.get() : nullptr;
+    return text ? text->text : std::string();
+}
+
+}  // namespace
+
+TEST(WindowRoad, APersonWithTheMouseGoesFromTheTitleToTheHomePageAndIntoAChapter) {
+    OffscreenVideo video;
+    Servers servers(sourceRoot() / "content/sample", Servers::sampleStories());
+    ASSERT_TRUE(servers.running());
+    testing_support::TempDir data;
+    app::Options options;
+    options.dataDir = data.path() / "client";
+    options.gateway = servers.base(servers.gamePort);
+    options.seed = 5;
+    // Counted frames of a fixed step: the frame clock is the test's, not the wall's.
+    options.frames = 60000;
+    // Wider than the screen's shape, so there are bars left and right.
+    constexpr int kWidth = 600, kHeight = 800;
+    app::ClientRun run(options, {kWidth, kHeight});
+    ASSERT_EQ(run.start(), std::nullopt);
+    ASSERT_EQ(run.renderer().mode(), eng::Renderer::Mode::Window) << "a window, not the headless drawing";
+    ASSERT_NE(run.renderer().windowId(), 0u);
+    Person person{run, kWidth, kHeight};
+
+    // The title: the film skipped, a guest login, the terms agreed to.
+    ASSERT_TRUE(person.click("block_btn", 1200));
+    ASSERT_TRUE(person.click("LoginGuest"));
+    ASSERT_TRUE(person.until([&] { return person.shown("guestLogin_popUp"); }, 1800, "the guest login notice"));
+    ASSERT_TRUE(person.click("OK"));
+    ASSERT_TRUE(person.until([&] { return person.shown("TermsofService_popUp"); }, 3600, "the terms"));
+    {
+        // A click on the bar beside the screen, level with the agree button, presses nothing.
+        const SDL_Point yes = person.over("YES");
+        person.button(SDL_MOUSEBUTTONDOWN, {kWidth - 3, yes.y});
+        ASSERT_TRUE(person.frame());
+        person.button(SDL_MOUSEBUTTONUP, {kWidth - 3, yes.y});
+        ASSERT_TRUE(person.frames(30));
+        ASSERT_TRUE(person.shown("TermsofService_popUp"));
+    }
+    ASSERT_TRUE(person.click("YES"));
+
+    // The name, typed as a keyboard would: a slip taken back with Backspace.
+    ASSERT_TRUE(person.until([&] { return person.shown("name_popUp"); }, 1800, "the name entry"));
+    ASSERT_TRUE(person.click("lastName"));
+    person.type("林");
+    ASSERT_TRUE(person.click("firstName"));
+    person.type("小美x");
+    person.key(SDLK_BACKSPACE);
+    ASSERT_TRUE(person.frames(2));
+    EXPECT_EQ(person.fieldText("lastName"), "林");
+    EXPECT_EQ(person.fieldText("firstName"), "小美");
+    ASSERT_TRUE(person.click("Done"));
+    ASSERT_TRUE(person.click("YES", 600));
+
+    // The download, then the home page.
+    ASSERT_TRUE(person.until([&] { return person.shown("small_popUp_super"); }, 3600, "the download question"));
+    ASSERT_TRUE(person.click("OK"));
+    ASSERT_TRUE(person.until([&] { return run.engine().activeSceneName() == "MyPage"; }, 7200, "the home page"));
+
+    // The prologue skipped, the day's login bonuses declined, the two helps read.
+    for (const char* answer : {"YES", "NO", "OK", "NO", "btnOK", "btnOK"}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(person.click(answer, 1200));
+        ASSERT_TRUE(person.frames(20));
+    }
+
+    // The window pulled out into a landscape one: the screen now sits
+    // between wide bars, and the clicks follow it there.
+    SDL_Window* window = SDL_GetWindowFromID(run.renderer().windowId());
+    ASSERT_NE(window, nullptr);
+    constexpr int kWideWidth = 1000, kWideHeight = 600;
+    SDL_SetWindowSize(window, kWideWidth, kWideHeight);
+    person.width = kWideWidth;
+    person.height = kWideHeight;
+    ASSERT_TRUE(person.frames(2));
+
+    // The banners dragged to the next one, as a finger swipes them.
+    banner* banners = homeBanner(run.engine());
+    ASSERT_NE(banners, nullptr);
+    ASSERT_GT(banners->contents.size(), 1u);
+    const int before = banners->auto_index;
+    ASSERT_TRUE(person.drag("mypage_banner", -150, 0));
+    EXPECT_EQ(banners->auto_index, before + 1) << "a swipe to the left shows the next banner";
+
+    // The episode's chapter list, a ticket spent on the first chapter, its first messages.
+    ASSERT_TRUE(person.click("btnStart"));
+    ASSERT_TRUE(person.until([&] { return person.shown("episode_popUp"); }, 600, "the episode pop-up"));
+    ASSERT_TRUE(person.click("playBTN"));
+    ASSERT_TRUE(person.click("YES", 600));
+    std::string first;
+    ASSERT_TRUE(person.until([&] { return !(first = waitingMessage()).empty(); }, 1800, "the chapter's first message"));
+    ASSERT_TRUE(person.click("clickArea"));
+    std::string second;
+    ASSERT_TRUE(person.until([&] { return !(second = waitingMessage()).empty() && second != first; }, 1800,
+                             "the next message after a click"));
+
+    const auto frame = run.renderer().readFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width, kWideWidth);
+    EXPECT_EQ(frame->height, kWideHeight);
+    testing_support::keepScreenshot(*frame, "window_road_chapter");
+    EXPECT_EQ(testing_support::pixelAt(*frame, {100, kWideHeight / 2.f}).sum(), 0) << "the bar beside the screen is black";
+    EXPECT_GT(testing_support::pixelAt(*frame, {kWideWidth / 2.f, kWideHeight / 2.f}).sum(), 0) << "the screen is drawn";
+
+    // Every picture and template on the way was there, but the mask of the
+    // gift help, which the sample leaves out: with it the help would hold
+    // every touch but the gift button's.
+    for (const std::string& line : run.engine().service<eng::RunLog>().lines()) {
+        if (line.find("找不到") != std::string::npos)
+            EXPECT_NE(line.find("bg_tutorial_mask_gift1"), std::string::npos) << line;
+    }
+
+    // Closing the window ends the run.
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = run.renderer().windowId();
+    person.push(close);
+    EXPECT_FALSE(run.frame());
+    EXPECT_EQ(run.finish(), 0);
+}
+
+// Started for a window where there is no display: a run that nothing drives
+// says so and how to run headless instead of waiting unseen on the title; a
+// run that a script or a frame count drives goes on headless.
+TEST(WindowRoad, WithoutADisplayOnlyADrivenRunGoesOnHeadless) {
+    struct Case {
+        const char* name;
+        std::string arguments;
+        int status;
+        const char* says;
+    };
+    testing_support::TempDir data;
+    const std::string script = (data.path() / "quit.txt").string();
+    {
+        std::ofstream(script) << "wait 3\nquit\n";
+    }
+    const std::vector<Case> cases = {
+        {"nothing drives it", "", app::ClientRun::kNoDisplayStatus, "scripts/run --headless --script"},
+        {"a script", "--script '" + script + "'", 0, "running headless"},
+        {"counted frames", "--frames 5", 0, "running headless"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path output = data.path() / "output.txt";
+        // Nobody answers on port 1; the runs end before they would need a server.
+        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") +
+                                    MURKLE_EXECUTABLE + "' --data '" + (data.path() / "client").string() +
+                                    "' --gateway http://127.0.0.1:1/ " + c.arguments + " > '" + output.string() +
+                                    "' 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        std::ifstream in(output);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << said;
+        EXPECT_NE(said.find("no display"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    }
+}
