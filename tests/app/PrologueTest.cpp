@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,13 @@
 #include "scenario/GameMessage.h"
 #include "scenario/GameMessageMini.h"
 #include "scenario/GameMessageSearchRoom.h"
+#include "scenario/modes/EvidenceBoxMode.h"
 #include "scenario/TutorialHand.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/TutorialStates.h"
 #include "shell/popUP_setting.h"
 #include "tests/app/HomeStage.h"
+#include "tests/support/Screenshot.h"
 
 using namespace home_test;
 
@@ -56,29 +59,40 @@ bool shown(const eng::Handle<C>& c) {
 struct Person {
     HomeStage& s;
     std::vector<std::string> taps;
-    std::vector<std::string> trace;  // each tap with where it went and what followed
+    std::vector<std::string> trace;  // the taps and the ones that found their target covered
     std::vector<std::string> helps;
+    std::vector<std::string> modes;  // the modes met, in order
+    bool exitOffered = false;        // a chat's or timeline's exit could be pressed
+    int covered = 0;  // taps in a row that found their target covered
+    // Screenshots taken just before the taps of these names, with their file names.
+    eng::Renderer* renderer = nullptr;
+    std::map<std::string, std::string> pictures;
+    std::vector<std::string> homePopUps;
     int idleFrames = 0;
     const DataTalkTimeMsg* photoOpenedFor = nullptr;
 
     Client& c() { return s.c; }
 
-    void tapOn(eng::Object& o, const std::string& what) {
+    // Taps the object where it is on the screen, once it has settled, unless
+    // something else covers it there: a person's finger lands on the cover.
+    bool tapOn(eng::Object& o, const std::string& what) {
+        for (int i = 0; i < Client::kSettleFrames; ++i) c().frame(true);
+        auto hits = c().engine->service<eng::EventSystem>().raycastAll(eng::tapPoint(o));
+        eng::Object* top = hits.empty() ? nullptr : &hits.front()->object();
+        if (!top || (top != &o && !top->isChildOf(&o))) {
+            trace.push_back(what + " covered by " + (top ? top->name() : std::string("nothing")));
+            ++covered;
+            return false;
+        }
+        covered = 0;
+        if (auto picture = pictures.find(what); renderer && picture != pictures.end())
+            testing_support::readScreenshot(*renderer, picture->second);
         taps.push_back(what);
         trace.push_back(what);
-        for (int i = 0; i < Client::kSettleFrames; ++i) c().frame(true);
-        {
-            const eng::Vec2 at = eng::tapPoint(o);
-            auto hits = c().engine->service<eng::EventSystem>().raycastAll(at);
-            trace.back() += " [at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + " hits " +
-                           (hits.empty() ? std::string("nothing") : hits.front()->object().name()) + "]";
-        }
         eng::scriptedTap(*c().engine, o);
         c().frame(true);
         c().frame(true);
-        if (GameInterpreter* in = storyInterpreter(); in && in->ttMode && shown(&in->ttMode->object()))
-            trace.back() += " -> step " + std::to_string(static_cast<ModeMurkleTalkTime*>(in->ttMode.get())->step);
-        if (TutorialManager::existing() && TutorialManager::IsShown()) trace.back() += " (coach shown)";
+        return true;
     }
     bool tapButton(eng::Object& root, const char* name) {
         for (eng::Button* b : root.getComponentsInChildren<eng::Button>())
@@ -89,27 +103,26 @@ struct Person {
         return false;
     }
 
-    // The help's OK, or the thing the pointing hand points at, by the mode.
+    // The help's OK, or what the pointing hand points at.
     bool coachMark() {
         TutorialManager* t = TutorialManager::existing();
         if (!t || !TutorialManager::IsShown()) return false;
         if (shown(t->helpGroup)) {
             std::string name = "?";
             if (const eng::Image* picture = t->imageHelp.get(); picture && picture->sprite) name = picture->sprite->name;
-            helps.push_back(name);
             eng::Object* ok = t->transBtnOK.get();
-            if (!ok) return false;
-            eng::Button* b = ok->getComponentInChildren<eng::Button>();
+            eng::Button* b = ok ? ok->getComponentInChildren<eng::Button>() : nullptr;
             if (!b) return false;
-            tapOn(b->object(), "help OK");
+            if (tapOn(b->object(), "help OK")) helps.push_back(name);
             return true;
         }
-        // On the home page the hand points at the gift box.
-        if (shown(t->tutorialHand) && c().inScene("MyPage") && !shown(ADVManager::existing() ? &ADVManager::existing()->object() : nullptr)) {
-            if (eng::Object* gift = c().find("btnGift")) {
-                tapOn(*gift, "gift box");
-                return true;
-            }
+        if (!shown(t->tutorialHand)) return false;
+        // The hand points at the story footer's evidence button, or at the home page's gift box.
+        const TutorialStates& states = TutorialStates::current();
+        const char* target = states.evidence1 == 1 ? "footer_evidence" : states.gift1 == 1 ? "btnGift" : nullptr;
+        if (eng::Object* o = target && notYet(target) ? c().find(target) : nullptr) {
+            tapOn(*o, target);
+            return true;
         }
         return false;
     }
@@ -141,7 +154,7 @@ struct Person {
             auto it = r.allobjs.find(thing);
             // Only what the part on screen holds can be seen.
             if (it == r.allobjs.end() || !shown(it->second) || !it->second->isChildOf(r.roomRoot.get())) continue;
-            if (std::find(taps.begin(), taps.end(), thing) != taps.end()) continue;
+            if (!notYet(thing)) continue;
             tapOn(*it->second.get(), thing);
             return true;
         }
@@ -152,9 +165,10 @@ struct Person {
         return false;
     }
 
-    bool once(const std::string& what) { return std::find(taps.begin(), taps.end(), what) == taps.end(); }
+    bool notYet(const std::string& what) { return std::find(taps.begin(), taps.end(), what) == taps.end(); }
 
     bool chat(ModeMurkleTalkTime& t, GameInterpreter& in) {
+        exitOffered = exitOffered || (t.btnExit && t.btnExit->interactable);
         if (t.isOSActive()) {
             if (t.gameMessage->isBusy()) return false;
             tapOn(t.osMask->object(), "chat monologue");
@@ -199,6 +213,7 @@ struct Person {
     }
 
     bool timeline(ModeMurkleFindFriend& f, GameInterpreter& in) {
+        exitOffered = exitOffered || (f.btnExit && f.btnExit->interactable);
         if (f.isOSActive()) {
             if (f.gameMessage->isBusy()) return false;
             tapOn(f.osMask->object(), "timeline monologue");
@@ -216,11 +231,11 @@ struct Person {
         }
         if (f.allposts.size() < 2 || !f.allposts[1]) return false;
         PrefabFFPost& photoPost = *f.allposts[1].get();
-        if (once("timeline photo") && shown(photoPost.photoImg)) {
+        if (notYet("timeline photo") && shown(photoPost.photoImg)) {
             tapOn(photoPost.photoImg->object(), "timeline photo");
             return true;
         }
-        if (!once("timeline photo") && once("timeline poster") && shown(photoPost.icon)) {
+        if (!notYet("timeline photo") && notYet("timeline poster") && shown(photoPost.icon)) {
             tapOn(photoPost.icon->object(), "timeline poster");
             return true;
         }
@@ -228,9 +243,18 @@ struct Person {
     }
 
     bool step() {
-        if (coachMark() || dialogs()) return true;
+        if (coachMark() || dialogs() || s.answerPopUp(homePopUps)) return true;
         GameInterpreter* in = storyInterpreter();
+        if (in && in->isRunning && in->gameMode != GameInterpreter::kAdvMode &&
+            (modes.empty() || modes.back() != in->gameMode))
+            modes.push_back(in->gameMode);
         if (in && in->isRunning) {
+            if (in->eviMode && shown(&in->eviMode->object())) {
+                eng::Object* back = c().find("evidence_return");
+                if (!back) return false;
+                tapOn(*back, "evidence return");
+                return true;
+            }
             if (in->searchRoomMode && shown(&in->searchRoomMode->object()))
                 if (room(*static_cast<ModeMurkleSearchRoom*>(in->searchRoomMode.get()))) return true;
             if (in->ttMode && shown(&in->ttMode->object()))
@@ -254,7 +278,7 @@ struct Person {
             if (done()) return true;
             if (step()) {
                 idleFrames = 0;
-                if (taps.size() > 300) {
+                if (taps.size() > 300 || covered > 60) {
                     ADD_FAILURE() << "taps that lead nowhere, the last " << trace.back() << ": " << app::describeScreen(*c().engine);
                     return false;
                 }
@@ -262,17 +286,12 @@ struct Person {
             }
             c().frame();
             if (++idleFrames == 1200) {
-                TutorialManager* t = TutorialManager::existing();
-                MyPageMode* home = MyPageMode::instance();
-                ADD_FAILURE() << "nothing to do for 20 s: " << app::describeScreen(*c().engine) << "\ncoach "
-                              << (t && TutorialManager::IsShown()) << " hand " << (t && shown(t->tutorialHand)) << " help "
-                              << (t && shown(t->helpGroup)) << " story page "
-                              << shown(ADVManager::existing() ? &ADVManager::existing()->object() : nullptr) << " entry "
-                              << (home && home->entryRunning()) << " finish " << s.count("StoryFinish") << " menu " << s.menuIn();
-                if (GameInterpreter* in = storyInterpreter())
-                    ADD_FAILURE() << "story: running " << in->isRunning << " mode " << in->gameMode << " waitEnter " << in->isWaitEnter
-                                  << " absoluteWait " << in->absoluteWait << " pause " << in->isPause() << " block " << in->scenarioBlockIndex
-                                  << " clickArea " << (c().find("clickArea") != nullptr);
+                ADVManager* page = ADVManager::existing();
+                GameInterpreter* in = storyInterpreter();
+                ADD_FAILURE() << "nothing to do for 20 s: " << app::describeScreen(*c().engine)
+                              << "; coach mark shown " << TutorialManager::IsShown() << ", story page shown "
+                              << (page && shown(&page->object())) << ", story block "
+                              << (in ? in->scenarioBlockIndex : -1) << " in mode " << (in ? in->gameMode : "-");
                 return false;
             }
         }
@@ -280,14 +299,70 @@ struct Person {
     }
 };
 
+// The story operations the stand-in ran, with their parameters.
+std::vector<std::string> storyRequests(const standin::StandinServer& game) {
+    std::vector<std::string> out;
+    for (const auto& r : game.requests()) {
+        if (r.outcome != standin::ReceivedRequest::Outcome::Executed) continue;
+        if (r.operation.rfind("Story", 0) != 0 && r.operation.rfind("Skip", 0) != 0) continue;
+        Json params = r.params;
+        for (const char* own : {"UID", "token"}) params.erase(own);
+        out.push_back(r.operation + " " + params.dump());
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(Prologue, ANewPlayerPlaysItThroughTheSearchTheChatAndTheTimelineToTheHomePage) {
     HomeStage s(false, false, true);
     Person person{s};
-    auto homeAfterPrologue = [&] { return s.count("StoryFinish") > 0 && s.menuIn() && !shown(ADVManager::existing() ? &ADVManager::existing()->object() : nullptr); };
-    const bool home = person.playUntil(homeAfterPrologue);
-    for (const auto& t : person.trace) std::cerr << t << "\n";
-    for (const auto& h : person.helps) std::cerr << "help " << h << "\n";
-    ASSERT_TRUE(home) << app::describeScreen(*s.c.engine);
+    person.renderer = &testing_support::openHeadless(*s.c.engine, eng::Renderer::Drawing::WhenRead);
+    person.pictures = {{"chat photo", "prologue_chat_help"},
+                       {"timeline photo", "prologue_timeline_help"},
+                       {"footer_evidence", "prologue_evidence_help"}};
+    auto homeAfterPrologue = [&] {
+        ADVManager* page = ADVManager::existing();
+        return s.count("StoryFinish") > 0 && s.menuIn() && !(page && shown(&page->object()));
+    };
+    ASSERT_TRUE(person.playUntil(homeAfterPrologue)) << testing::PrintToString(person.trace);
+    EXPECT_TRUE(s.c.inScene("MyPage"));
+    EXPECT_FALSE(TutorialManager::IsShown()) << "no coach mark is left over the home page";
+
+    EXPECT_EQ(person.modes, (std::vector<std::string>{"SearchRoom", "TalkTime", "FindFriend"}));
+    EXPECT_FALSE(person.exitOffered) << "the prologue's chat and timeline have no exit";
+    EXPECT_THAT(person.taps, testing::Contains("NO")) << "the prologue is played, not skipped";
+    EXPECT_EQ(person.helps, (std::vector<std::string>{"tutorial_searchroom", "tutorial_searchroom1", "tutorial_tt1",
+                                                      "tutorial_ff0", "tutorial_ff1", "tutorial_ff2", "tutorial_evibox1",
+                                                      "tutorial_ticket1", "tutorial_present1"}));
+    const TutorialStates& states = TutorialStates::current();
+    EXPECT_EQ(states.tt1, 6) << "every step of the first chat's help";
+    EXPECT_EQ(states.ff1, 6) << "every step of the first timeline's help";
+    EXPECT_EQ(states.evidence1, 2) << "the evidence box's help, closed by opening the box";
+
+    EXPECT_EQ(storyRequests(*s.servers.game),
+              (std::vector<std::string>{R"(StoryStartNext {"episodeID":0,"payTicket":false,"seriesID":100})",
+                                        R"(StoryFinish {"chapterID":10000902,"endEvent":1})"}))
+        << "no check point and no skip";
+
+    // What the stand-in keeps is what the client shows: the prologue done,
+    // the tutorial over and the first episode open.
+    Json stored;
+    s.edit([&](standin::Player& p) {
+        stored = {{"tutorialProgress", p.userData.value("tutorialProgress", -1)},
+                  {"done", p.seriesRecords.at(0).value("currentChapterDone", Json::array())},
+                  {"open", p.seriesRecords.at(0).value("openEpisode", Json::array())},
+                  {"playing", p.story.value("playing", Json())}};
+    });
+    EXPECT_EQ(stored["tutorialProgress"], 2);
+    EXPECT_EQ(stored["done"], Json::array({kPrologue}));
+    EXPECT_EQ(stored["open"], Json::array({0, 1}));
+    EXPECT_TRUE(stored["playing"].is_null()) << "no chapter left open";
+    EXPECT_EQ(stored["tutorialProgress"], ServerResCache::UserData()->tutorialProgress);
+    const SeriesRecord* series = ServerResCache::StorySeriesRecords()->GetSeriesRecord(100);
+    ASSERT_TRUE(series);
+    EXPECT_EQ(stored["done"], Json(series->currentChapterDone));
+    const EpisodeRecord* prologue = ServerResCache::StoryEpisodeRecords()->GetEpisodeRecord(100, 0);
+    ASSERT_TRUE(prologue);
+    EXPECT_TRUE(prologue->cleared);
 }
