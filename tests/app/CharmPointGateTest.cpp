@@ -145,14 +145,7 @@ void needInTable(Json need) {
 }
 
 Json nextStep(const char* command, int seriesID = 100, int chapterID = kThird) {
-    return standin::answer::success({{"StoryStartData",
-                                      {{"command", command},
-                                       {"seriesID", seriesID},
-                                       {"episodeID", 1},
-                                       {"chapterID", chapterID},
-                                       {"labelID", ""},
-                                       {"motedoRequest", 0},
-                                       {"currentPenaltyScore", 0}}}});
+    return nextStepAnswer(command, seriesID, 1, chapterID);
 }
 
 // The result of the episode's culprit chapter, as the ending choice reads it.
@@ -440,8 +433,9 @@ TEST(CharmPointGate, TheServersNextStepAfterTheChallengeLeadsOnFromTheGate) {
         const std::vector<std::string> requests = s.storyRequests();
         ASSERT_FALSE(requests.empty());
         EXPECT_EQ(requests[0], R"(StoryCompleteMotedoMission {"chapterID":10001003})");
-        if (!k.startAnswer.is_null())
+        if (!k.startAnswer.is_null()) {
             EXPECT_THAT(requests, testing::Contains(R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})"));
+        }
     }
 
     // The clear sequence on its own, as the quiz result plays it, routes the stored next step without a call.
@@ -493,7 +487,9 @@ TEST(CharmPointGate, ItsOtherWaysOutLeaveTheGateNotPassedAndNoTutorialHandBehind
         k.leave(s);
         ASSERT_TRUE(s.c.until([&] { return !s.gateShown() && s.menuIn(); }, 600, "the home page"));
         EXPECT_FALSE(s.tutorialShown());
-        if (k.logged) EXPECT_TRUE(log.has(k.logged));
+        if (k.logged) {
+            EXPECT_TRUE(log.has(k.logged));
+        }
         EXPECT_EQ(s.count("StoryCompleteMotedoMission"), 0);
         EXPECT_EQ(s.count("SetFlag"), 0) << "only the quiz button ends the tutorial";
         EXPECT_FALSE(loading_manager::instance()->isLoading);

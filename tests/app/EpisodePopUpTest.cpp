@@ -49,14 +49,7 @@ Row row(HomeStage& s, int chapterID) {
 }
 
 Json nextStep(const char* command, int seriesID = 100, int chapterID = kFirst) {
-    return standin::answer::success({{"StoryStartData",
-                                      {{"command", command},
-                                       {"seriesID", seriesID},
-                                       {"episodeID", 1},
-                                       {"chapterID", chapterID},
-                                       {"labelID", ""},
-                                       {"motedoRequest", 0},
-                                       {"currentPenaltyScore", 0}}}});
+    return nextStepAnswer(command, seriesID, 1, chapterID);
 }
 
 }  // namespace
@@ -197,7 +190,9 @@ TEST(EpisodePopUp, ADoneChapterIsReplayedAndTheOneBeingPlayedContinued) {
         const auto requests = s.servers.game->requests();
         const auto sent = std::find_if(requests.begin(), requests.end(), [&](const auto& r) { return r.operation == operation; });
         ASSERT_NE(sent, requests.end());
-        if (std::string(operation) == "StoryReplay") EXPECT_EQ(sent->params.value("chapterID", 0), chapter);
+        if (std::string(operation) == "StoryReplay") {
+            EXPECT_EQ(sent->params.value("chapterID", 0), chapter);
+        }
         ASSERT_TRUE(s.c.until([] { return dialog(Kind::small) != nullptr; }, 600, "the ticket question"))
             << app::describeScreen(*s.c.engine);
         ASSERT_TRUE(press(*dialog(Kind::small), {"NO"}));

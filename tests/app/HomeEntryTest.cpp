@@ -191,7 +191,9 @@ TEST(HomeEntry, TheBadgesCountThePresentsUpToNineAndShowWhetherMissionsWait) {
         ServerResCache::MyPageData() = page;
         home->giftBox_update();
         EXPECT_EQ(home->giftBox_numOBJ->activeSelf(), c.presentShown);
-        if (c.presentShown) EXPECT_EQ(home->giftBox_numOBJ->child(0)->getComponent<eng::Text>()->text, c.text);
+        if (c.presentShown) {
+            EXPECT_EQ(home->giftBox_numOBJ->child(0)->getComponent<eng::Text>()->text, c.text);
+        }
         EXPECT_EQ(home->mission_numOBJ->activeSelf(), c.missionShown);
     }
 }
@@ -331,16 +333,7 @@ TEST(HomeEntry, APrologueStartThatCannotGoOnAsksBeforeTheHomePageLoadsAgain) {
         const char* name;
         nlohmann::json answer;
     };
-    auto next = [](const char* command, int seriesID = 100) {
-        return standin::answer::success({{"StoryStartData",
-                                          {{"command", command},
-                                           {"seriesID", seriesID},
-                                           {"episodeID", 0},
-                                           {"chapterID", 0},
-                                           {"labelID", ""},
-                                           {"motedoRequest", 0},
-                                           {"currentPenaltyScore", 0}}}});
-    };
+    auto next = [](const char* command, int seriesID = 100) { return nextStepAnswer(command, seriesID, 0, 0); };
     const std::vector<Case> cases = {
         {"a refusal", standin::answer::refusal("error_episode_isnt_opened")},
         {"an episode result", next("GoEpisodeResult")},
