@@ -101,6 +101,11 @@ struct HomeStage {
     // The home page of a player in episode `currentEpisode` of series 100 at
     // this progress, with the day's login bonuses taken.
     void progress(int currentEpisode, int currentChapter, std::vector<int> done) {
+        storeProgress(currentEpisode, currentChapter, std::move(done));
+        ASSERT_EQ(reloadAndEnter(), std::vector<std::string>{"menu"});
+    }
+    // The same progress kept by the stand-in only, for the client to fetch when it next asks.
+    void storeProgress(int currentEpisode, int currentChapter, std::vector<int> done) {
         edit([&](standin::Player& p) {
             p.seriesRecords = Json::array({{{"seriesID", 100},
                                             {"currentEpisodeID", currentEpisode},
@@ -113,7 +118,18 @@ struct HomeStage {
             p.userData["loginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
             p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
         });
-        ASSERT_EQ(reloadAndEnter(), std::vector<std::string>{"menu"});
+    }
+    // "StoryFinish {"chapterID":10001002,"endEvent":2}": the story operations
+    // and prologue skips that reached the stand-in, without the transport's keys.
+    std::vector<std::string> storyRequests() const {
+        std::vector<std::string> out;
+        for (const auto& r : servers.game->requests()) {
+            if (r.operation.rfind("Story", 0) != 0 && r.operation.rfind("Skip", 0) != 0) continue;
+            Json params = r.params;
+            for (const char* own : {"UID", "token"}) params.erase(own);
+            out.push_back(r.operation + " " + params.dump());
+        }
+        return out;
     }
     void notices(Json list) {
         edit([&](standin::Player& p) { p.homeNotices = std::move(list); });

@@ -299,19 +299,6 @@ struct Person {
     }
 };
 
-// The story operations the stand-in ran, with their parameters.
-std::vector<std::string> storyRequests(const standin::StandinServer& game) {
-    std::vector<std::string> out;
-    for (const auto& r : game.requests()) {
-        if (r.outcome != standin::ReceivedRequest::Outcome::Executed) continue;
-        if (r.operation.rfind("Story", 0) != 0 && r.operation.rfind("Skip", 0) != 0) continue;
-        Json params = r.params;
-        for (const char* own : {"UID", "token"}) params.erase(own);
-        out.push_back(r.operation + " " + params.dump());
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(Prologue, ANewPlayerPlaysItThroughTheSearchTheChatAndTheTimelineToTheHomePage) {
@@ -340,7 +327,7 @@ TEST(Prologue, ANewPlayerPlaysItThroughTheSearchTheChatAndTheTimelineToTheHomePa
     EXPECT_EQ(states.ff1, 6) << "every step of the first timeline's help";
     EXPECT_EQ(states.evidence1, 2) << "the evidence box's help, closed by opening the box";
 
-    EXPECT_EQ(storyRequests(*s.servers.game),
+    EXPECT_EQ(s.storyRequests(),
               (std::vector<std::string>{R"(StoryStartNext {"episodeID":0,"payTicket":false,"seriesID":100})",
                                         R"(StoryFinish {"chapterID":10000902,"endEvent":1})"}))
         << "no check point and no skip";
