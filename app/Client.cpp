@@ -197,7 +197,7 @@ void installNeighbours(eng::Engine& engine) {
     eng::installRole<ShopTabs>(engine, &shopManager::GetInstance, &shopManager::instance);
     eng::installRole<CardCollectionPage>(engine, &OtokoZukanManager::instance, &OtokoZukanManager::existing);
     eng::installRole<LoveStoryPage>(engine, &StoryMap_LovepartManager::instance, &StoryMap_LovepartManager::existing);
-    eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance);
+    eng::installRole<LoveGauge>(engine, &Lovepart_GaugeManager::instance, &Lovepart_GaugeManager::existing);
     eng::installRole<GiftBoxWindow>(engine, &gift_manager::GetInstance, &gift_manager::instance);
     eng::installRole<MissionList>(engine, &mission_manager::GetInstance, &mission_manager::instance);
     eng::installRole<HomeTicketDraw>(engine, &TicketGachaManagerInMyPage::GetInstance,

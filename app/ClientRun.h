@@ -47,7 +47,6 @@ public:
 
     eng::Engine& engine() { return *m_engine; }
     eng::Renderer& renderer();
-    long frames() const { return m_frame; }
 
 private:
     bool openRenderer();

@@ -287,7 +287,12 @@ void motedoMission_controller::checkCommand(const std::string& err) {
         }),
         [] {
             endOverlay();
-            if (EpisodeResultHost* result = EpisodeResultHost::GetInstance()) result->SetupSelect();
+            EpisodeResultHost* result = EpisodeResultHost::GetInstance();
+            if (!result) return;
+            // The ending choice opens over the gate, which stays; a host made
+            // before the gate would otherwise lie under it.
+            result->object().setAsLastSibling();
+            result->SetupSelect();
         },
         onGate([](motedoMission_controller& c) {
             c.hide();

@@ -85,12 +85,13 @@ struct Tile {
     void (MyPageMode::*op)();
 };
 
-// The menu: a grid of the home buttons that slides in from the left.
+// The menu: a grid of the home buttons that slides in from the left. The gift box
+// stands first in the second row, where the first visit's help points.
 Object* buildMenu(Object& home, MyPageMode& controller) {
     Object* menu = element(home, "menu", {720, 4 * kTileHeight + 3 * 16}, {MyPageMode::kMenuHiddenX, kMenuY});
     const Tile tiles[] = {
-        {"btnGift", "禮物箱", &MyPageMode::openGiftBox},     {"btnMission", "任務", &MyPageMode::openMission},
-        {"btnNews", "最新消息", &MyPageMode::openNews},       {"btnShop", "商店", &MyPageMode::GoShop},
+        {"btnShop", "商店", &MyPageMode::GoShop},            {"btnMission", "任務", &MyPageMode::openMission},
+        {"btnNews", "最新消息", &MyPageMode::openNews},       {"btnGift", "禮物箱", &MyPageMode::openGiftBox},
         {"btnHelp", "說明", &MyPageMode::GoHelp},            {"btnZukan", "男友圖鑑", &MyPageMode::GoZukan},
         {"btnLovepart", "戀愛故事", &MyPageMode::GoLovepart}, {"btnAppealTime", "魅力測驗", &MyPageMode::GoAppealTime},
         {"btnStoryMap", "故事地圖", &MyPageMode::GoStoryMap}, {"btnTicketGacha", "抽故事票", &MyPageMode::OpenTicketGacha},

@@ -262,7 +262,11 @@ bool episodePOPUP_controller::Build(int season_, int episode_) {
     if (popUP_setting* s = popSetting.get()) s->setting_title(story_table::textField(*ep, "name").value_or(""));
     if (eng::Image* header = headerImg.get()) {
         const std::string name = "chapter_select_title_m" + std::to_string(season) + "_" + std::to_string(episode);
-        if (eng::SpritePtr sprite = FileManager::LoadADVSprite(name, series)) header->sprite = sprite;
+        // The template's strip colour stands in for a missing picture; a picture shows as drawn.
+        if (eng::SpritePtr sprite = FileManager::LoadADVSprite(name, series)) {
+            header->sprite = sprite;
+            header->color = eng::Color::white();
+        }
     }
 
     const Json* icons = story_table::arrayField(*ep, "suspect_icon");
@@ -279,7 +283,10 @@ bool episodePOPUP_controller::Build(int season_, int episode_) {
         const std::string name = !investigated ? std::string(episodePOPUP_manager::kSecretSuspect)
                                  : icon.is_string() ? icon.get<std::string>()
                                                     : std::string();
-        if (eng::SpritePtr sprite = FileManager::LoadADVSprite(name, series)) portrait->sprite = sprite;
+        if (eng::SpritePtr sprite = FileManager::LoadADVSprite(name, series)) {
+            portrait->sprite = sprite;
+            portrait->color = eng::Color::white();
+        }
     }
 
     const Json* parts = story_table::arrayField(*ep, "parts");

@@ -45,8 +45,6 @@ void bind(const eng::Handle<eng::Button>& button, Row* row, void (Row::*op)()) {
     });
 }
 
-eng::Button* buttonOn(const eng::Handle<eng::Object>& o) { return o ? o->getComponent<eng::Button>() : nullptr; }
-
 bool inputOn(const eng::Handle<ModeMurkleFindFriend>& mode) {
     const ModeMurkleFindFriend* m = mode.get();
     return m && m->canControl;

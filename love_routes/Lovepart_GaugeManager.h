@@ -13,6 +13,8 @@ public:
     // The gauge, made hidden under the dialog service's normal layer on
     // first use and kept; nothing when the template is missing.
     static Lovepart_GaugeManager* instance();
+    // The gauge if it was made; never makes it.
+    static Lovepart_GaugeManager* existing();
 
     // Brings the gauge to the front and shows it.
     void Show(int score) override;

@@ -125,7 +125,9 @@ void GameInterpreter::GameStart(int chID, const std::string& label) {
     EndRun();
     if (HomeNavigation* home = eng::role<HomeNavigation>()) home->closePageAndPopup();
     AudioManager::StopBGM();
-    if (LoveStoryPage* love = eng::role<LoveStoryPage>(); love && love->isActive())
+    // Only a love-story page that was made can be open; asking for one here
+    // would make it at every chapter start.
+    if (LoveStoryPage* love = eng::existingRole<LoveStoryPage>(); love && love->isActive())
         love->Close({}, {});
     ShowPage();
 
@@ -532,7 +534,7 @@ void GameInterpreter::Dispose() {
     gameMode = kAdvMode;
 
     if (ADVChoiceManager* choices = ADVChoiceManager::instance()) choices->Dispose();
-    if (LoveGauge* gauge = eng::role<LoveGauge>(); gauge && gauge->object().activeSelf())
+    if (LoveGauge* gauge = eng::existingRole<LoveGauge>(); gauge && gauge->object().activeSelf())
         gauge->object().setActive(false);
 
     for (const auto* layer : {&imgLayer1, &imgLayer2, &imgLayer3, &noteMother}) {

@@ -161,6 +161,9 @@ Object* buildComment(Object& root) {
     c->charaName->raycastTarget = true;
     c->nameBtn = name->addComponent<eng::Button>();
     c->nameBtn->targetGraphic = c->charaName.get();
+    // A commenter who links nowhere is not pressable, but shows the same.
+    c->iconBtn->transition = eng::Transition::None;
+    c->nameBtn->transition = eng::Transition::None;
     c->msgbox = growing(*card, "msgbox", kTextWidth - 60, 24, kInk);
     filter->rectComp = {head->getComponent<RectTransform>(), c->msgbox->object().getComponent<RectTransform>()};
     c->sizeFilter = filter;

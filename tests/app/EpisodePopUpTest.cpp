@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "home/episodePOPUP_manager.h"
 #include "scenario/ADVManager.h"
@@ -46,14 +49,7 @@ Row row(HomeStage& s, int chapterID) {
 }
 
 Json nextStep(const char* command, int seriesID = 100, int chapterID = kFirst) {
-    return standin::answer::success({{"StoryStartData",
-                                      {{"command", command},
-                                       {"seriesID", seriesID},
-                                       {"episodeID", 1},
-                                       {"chapterID", chapterID},
-                                       {"labelID", ""},
-                                       {"motedoRequest", 0},
-                                       {"currentPenaltyScore", 0}}}});
+    return nextStepAnswer(command, seriesID, 1, chapterID);
 }
 
 }  // namespace
@@ -116,6 +112,18 @@ TEST(EpisodePopUp, ListsWhatIsDoneAndWhatIsBeingPlayedAndTheLastPartCannotBeChos
         int shownSuspects = 0;
         for (const auto& portrait : popUp->suspects) shownSuspects += portrait->object().activeSelf();
         EXPECT_EQ(shownSuspects, 3);
+        // The episode's title picture and its suspects, the men only once the
+        // investigation chapter is done, show as drawn, not in the placeholder's colour.
+        const bool investigated = std::find(k.done.begin(), k.done.end(), kSecond) != k.done.end();
+        const std::pair<eng::Image*, std::string> pictures[] = {
+            {popUp->headerImg.get(), "chapter_select_title_m1_1"},
+            {popUp->suspects[0].get(), investigated ? "chara_lin_01" : episodePOPUP_manager::kSecretSuspect},
+        };
+        for (const auto& [image, name] : pictures) {
+            ASSERT_TRUE(image && image->sprite) << name;
+            EXPECT_EQ(image->sprite->name, name);
+            EXPECT_EQ(image->color, eng::Color::white()) << name;
+        }
         episodePOPUP_manager::instance()->closePOPUP();
         s.c.frame();
         EXPECT_FALSE(s.c.shown("chapter" + std::to_string(kFirst))) << "the rows go with the pop-up";
@@ -182,7 +190,9 @@ TEST(EpisodePopUp, ADoneChapterIsReplayedAndTheOneBeingPlayedContinued) {
         const auto requests = s.servers.game->requests();
         const auto sent = std::find_if(requests.begin(), requests.end(), [&](const auto& r) { return r.operation == operation; });
         ASSERT_NE(sent, requests.end());
-        if (std::string(operation) == "StoryReplay") EXPECT_EQ(sent->params.value("chapterID", 0), chapter);
+        if (std::string(operation) == "StoryReplay") {
+            EXPECT_EQ(sent->params.value("chapterID", 0), chapter);
+        }
         ASSERT_TRUE(s.c.until([] { return dialog(Kind::small) != nullptr; }, 600, "the ticket question"))
             << app::describeScreen(*s.c.engine);
         ASSERT_TRUE(press(*dialog(Kind::small), {"NO"}));

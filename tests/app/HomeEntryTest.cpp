@@ -14,6 +14,7 @@
 #include "boot/AdManager.h"
 #include "economy/TicketGachaManagerInMyPage.h"
 #include "love_routes/Lovepart_OpenManager.h"
+#include "scenario/TutorialHand.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/TutorialStates.h"
 #include "shell/loading_manager.h"
@@ -23,6 +24,7 @@
 #include "engine/device/Devices.h"
 #include "engine/device/FakeAdNetwork.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "home/MyPageMode.h"
 #include "scenario/ImagePopManager.h"
@@ -191,7 +193,9 @@ TEST(HomeEntry, TheBadgesCountThePresentsUpToNineAndShowWhetherMissionsWait) {
         ServerResCache::MyPageData() = page;
         home->giftBox_update();
         EXPECT_EQ(home->giftBox_numOBJ->activeSelf(), c.presentShown);
-        if (c.presentShown) EXPECT_EQ(home->giftBox_numOBJ->child(0)->getComponent<eng::Text>()->text, c.text);
+        if (c.presentShown) {
+            EXPECT_EQ(home->giftBox_numOBJ->child(0)->getComponent<eng::Text>()->text, c.text);
+        }
         EXPECT_EQ(home->mission_numOBJ->activeSelf(), c.missionShown);
     }
 }
@@ -283,6 +287,16 @@ TEST(HomeEntry, TheHomeButtonsServicesHandTheHomePageBack) {
     tutorial->BtnOK();  // "tutorial_ticket1"
     ASSERT_TRUE(helpShows());
     tutorial->BtnOK();  // "tutorial_present1", then the mask over all but the gift button
+    for (int i = 0; i < 40; ++i) s.c.frame();
+    // The hand hangs from the point it shows, up and to its left: the gift box's lower edge.
+    eng::Object* gift = home->object().findDescendant("btnGift");
+    ASSERT_TRUE(gift);
+    const eng::Rect box = gift->getComponent<eng::RectTransform>()->worldBounds();
+    const eng::Vec2 tip =
+        tutorial->tutorialHand->object().getComponent<eng::RectTransform>()->worldTransform().apply({0, 0});
+    EXPECT_TRUE(tip.x > box.x && tip.x < box.x + box.w && tip.y < box.y && tip.y > box.y - 20)
+        << "the help points at " << tip.x << ", " << tip.y << " below " << box.x << ", " << box.y;
+    (void)testing_support::readScreenshot(renderer, "home_gift_help");
     EXPECT_TRUE(TutorialManager::IsShown());
     EXPECT_EQ(TutorialStates::current().gift1, 1);
 
@@ -343,16 +357,7 @@ TEST(HomeEntry, APrologueStartThatCannotGoOnAsksBeforeTheHomePageLoadsAgain) {
         const char* name;
         nlohmann::json answer;
     };
-    auto next = [](const char* command, int seriesID = 100) {
-        return standin::answer::success({{"StoryStartData",
-                                          {{"command", command},
-                                           {"seriesID", seriesID},
-                                           {"episodeID", 0},
-                                           {"chapterID", 0},
-                                           {"labelID", ""},
-                                           {"motedoRequest", 0},
-                                           {"currentPenaltyScore", 0}}}});
-    };
+    auto next = [](const char* command, int seriesID = 100) { return nextStepAnswer(command, seriesID, 0, 0); };
     const std::vector<Case> cases = {
         {"a refusal", standin::answer::refusal("error_episode_isnt_opened")},
         {"an episode result", next("GoEpisodeResult")},

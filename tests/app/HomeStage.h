@@ -19,6 +19,7 @@
 #include "shell/popUP_manager.h"
 #include "tools/standin/PlayerStore.h"
 #include "tests/app/StartupFixture.h"
+#include "tools/standin/Operation.h"
 
 namespace home_test {
 
@@ -33,6 +34,18 @@ inline eng::Object* dialog(Kind kind) {
     eng::Handle<eng::Object>* field = dialogs ? dialogs->fieldOf(kind) : nullptr;
     eng::Object* o = field ? field->get() : nullptr;
     return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+// The stand-in's answer to a story operation that names this next step.
+inline Json nextStepAnswer(const char* command, int seriesID, int episodeID, int chapterID) {
+    return standin::answer::success({{"StoryStartData",
+                                      {{"command", command},
+                                       {"seriesID", seriesID},
+                                       {"episodeID", episodeID},
+                                       {"chapterID", chapterID},
+                                       {"labelID", ""},
+                                       {"motedoRequest", 0},
+                                       {"currentPenaltyScore", 0}}}});
 }
 
 // Presses the first of the named buttons that the object shows.

@@ -31,7 +31,9 @@ TEST(Options, ASeedIsAWholeNumberOfSixtyFourBits) {
         SCOPED_TRACE(c.args.back());
         const auto o = parse(c.args);
         ASSERT_EQ(bool(o), c.ok);
-        if (c.ok) EXPECT_EQ(o->seed, c.seed);
+        if (c.ok) {
+            EXPECT_EQ(o->seed, c.seed);
+        }
     }
     EXPECT_FALSE(parse({"--headless"})->seed) << "no seed unless asked for";
 }

@@ -77,7 +77,7 @@ TEST(Script, WaitsTapsAndFailsOnMissingObjects) {
     testing_support::Harness h;
     int taps = 0;
     auto p = parseScript("wait 2\nwaitfor Late 5\ntap Late\ntap Gone\n");
-    ScriptRunner r(p.steps, {[&](eng::Object&) { ++taps; }, nullptr});
+    ScriptRunner r(p.steps, {[&](eng::Object&) { ++taps; }, nullptr, nullptr});
     int frames = 0;
     while (r.beforeFrame(h.engine()) == ScriptRunner::Status::Running && frames < 50) {
         if (frames == 4) eng::Object::create("Late");

@@ -23,6 +23,7 @@
 #include "boot/banner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/RunLog.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -270,8 +271,9 @@ TEST(WindowRoad, APersonWithTheMouseGoesFromTheTitleToTheHomePageAndIntoAChapter
     ASSERT_TRUE(person.click("OK"));
     ASSERT_TRUE(person.until([&] { return run.engine().activeSceneName() == "MyPage"; }, 7200, "the home page"));
 
-    // The prologue skipped, the day's login bonuses declined, the two helps read.
-    for (const char* answer : {"YES", "NO", "OK", "NO", "btnOK", "btnOK"}) {
+    // The prologue skipped, the day's login bonuses declined, the two helps
+    // read and the gift box opened where the help's hand points.
+    for (const char* answer : {"YES", "NO", "OK", "NO", "btnOK", "btnOK", "btnGift"}) {
         SCOPED_TRACE(answer);
         ASSERT_TRUE(person.click(answer, 1200));
         ASSERT_TRUE(person.frames(20));
@@ -295,9 +297,15 @@ TEST(WindowRoad, APersonWithTheMouseGoesFromTheTitleToTheHomePageAndIntoAChapter
     ASSERT_TRUE(person.drag("mypage_banner", -150, 0));
     EXPECT_EQ(banners->auto_index, before + 1) << "a swipe to the left shows the next banner";
 
-    // The episode's chapter list, a ticket spent on the first chapter, its first messages.
+    // The episode's chapter list, closed with Escape (the phone's back key)
+    // and opened again; a ticket spent on the first chapter, its first messages.
     ASSERT_TRUE(person.click("btnStart"));
     ASSERT_TRUE(person.until([&] { return person.shown("episode_popUp"); }, 600, "the episode pop-up"));
+    ASSERT_TRUE(person.frames(Person::kSettleFrames));
+    person.key(SDLK_ESCAPE);
+    ASSERT_TRUE(person.until([&] { return !person.shown("episode_popUp"); }, 600, "the episode pop-up closed"));
+    ASSERT_TRUE(person.click("btnStart"));
+    ASSERT_TRUE(person.until([&] { return person.shown("episode_popUp"); }, 600, "the episode pop-up again"));
     ASSERT_TRUE(person.click("playBTN"));
     ASSERT_TRUE(person.click("YES", 600));
     std::string first;
@@ -314,6 +322,14 @@ TEST(WindowRoad, APersonWithTheMouseGoesFromTheTitleToTheHomePageAndIntoAChapter
     testing_support::keepScreenshot(*frame, "window_road_chapter");
     EXPECT_EQ(testing_support::pixelAt(*frame, {100, kWideHeight / 2.f}).sum(), 0) << "the bar beside the screen is black";
     EXPECT_GT(testing_support::pixelAt(*frame, {kWideWidth / 2.f, kWideHeight / 2.f}).sum(), 0) << "the screen is drawn";
+
+    // Every picture and template on the way was there, but the mask of the
+    // gift help, which the sample leaves out: with it the help would hold
+    // every touch but the gift button's.
+    for (const std::string& line : run.engine().service<eng::RunLog>().lines()) {
+        if (line.find("找不到") != std::string::npos)
+            EXPECT_NE(line.find("bg_tutorial_mask_gift1"), std::string::npos) << line;
+    }
 
     // Closing the window ends the run.
     SDL_Event close{};

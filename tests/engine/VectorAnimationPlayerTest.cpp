@@ -181,7 +181,9 @@ TEST(VectorAnimationPlayer, LoadSettingsFallBackOnTheDefaultLoadersAndPrefixText
     EXPECT_EQ(unloaded, (Lines{"he1ax.swf/a", "he1ax.swf/b"})) << "a new load lets the old textures go";
 
     unloaded.clear();
-    a->load("he1ax.swf/he1ax", VectorAnimationPlayer::LoadSettings{.texturePrefix = "p/"});
+    VectorAnimationPlayer::LoadSettings prefixed;
+    prefixed.texturePrefix = "p/";
+    a->load("he1ax.swf/he1ax", prefixed);
     o->destroy();
     h.step();
     EXPECT_EQ(unloaded, (Lines{"p/a", "p/b"}));

@@ -63,6 +63,13 @@ struct TimelineStage : StoryServerStage {
             return in->ffMode && shown(&ff().object()) && ff().canControl;
         }, 1200);
     }
+    // The chapter's first block typed out, then the footer's review of its timeline.
+    bool openReview(int chapterID = 10001001) {
+        start(chapterID);
+        if (!typeOut()) return false;
+        in->OpenFindFriend();
+        return pumpUntil([&] { return in->ffMode && shown(&ff().object()) && ff().canControl; });
+    }
     std::string header() { return ff().headerText->text; }
     bool press(const std::string& name) {
         Object* o = ff().object().findDescendant(name);
@@ -76,6 +83,12 @@ inline Json timelineChapter(const std::string& sns = "sns") {
     return chapter(Json::array({{{"SetModeDataNames", {{"ffDataName", sns + ".sns"}}}, {"BG", "bg_room"},
                                  {"StartTalk", "[1]看看動態。"}, {"GameMode", "FindFriend"}},
                                 {{"BG", "bg_room"}, {"StartTalk", "[1]看完了。"}},
+                                {{"EndEvent", 1}}}));
+}
+
+// A chapter that names the timeline `sns` without playing it, for the footer's review.
+inline Json timelineReviewChapter(const std::string& sns = "sns") {
+    return chapter(Json::array({{{"SetModeDataNames", {{"ffDataName", sns + ".sns"}}}, {"StartTalk", "[1]看看動態。"}},
                                 {{"EndEvent", 1}}}));
 }
 

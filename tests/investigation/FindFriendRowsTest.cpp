@@ -94,13 +94,8 @@ TEST(FindFriendRows, OnlyShownRowsWithAListArmInPlayAndOfferItInTheZoneOnce) {
     }
     {
         SCOPED_TRACE("in review");
-        Json review = chapter(Json::array({{{"SetModeDataNames", {{"ffDataName", "sns.sns"}}}, {"StartTalk", "[1]看看動態。"}},
-                                           {{"EndEvent", 1}}}));
-        TimelineStage s({{"10001001", review}, {"sns", everyKindOfRow()}});
-        s.start(10001001);
-        ASSERT_TRUE(s.typeOut());
-        s.in->OpenFindFriend();
-        ASSERT_TRUE(s.pumpUntil([&] { return s.in->ffMode && s.shown(&s.ff().object()) && s.ff().canControl; }));
+        TimelineStage s({{"10001001", timelineReviewChapter()}, {"sns", everyKindOfRow()}});
+        ASSERT_TRUE(s.openReview());
         ModeMurkleFindFriend& ff = s.ff();
         ff.allposts[0]->OpenPost();
         ASSERT_TRUE(s.idle());

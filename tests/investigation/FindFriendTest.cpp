@@ -165,13 +165,8 @@ TEST(FindFriend, TheExitAsksAndGoesHomeAndTheFootersReviewStartsNothing) {
         EXPECT_TRUE(s.requests("StoryFinish").empty());
     }
     {
-        Json review = chapter(Json::array({{{"SetModeDataNames", {{"ffDataName", "sns.sns"}}}, {"StartTalk", "[1]看看動態。"}},
-                                           {{"EndEvent", 1}}}));
-        TimelineStage s({{"10001001", review}, {"sns", network()}});
-        s.start(10001001);
-        ASSERT_TRUE(s.typeOut());
-        s.in->OpenFindFriend();
-        ASSERT_TRUE(s.pumpUntil([&] { return s.in->ffMode && s.shown(&s.ff().object()) && s.ff().canControl; }));
+        TimelineStage s({{"10001001", timelineReviewChapter()}, {"sns", network()}});
+        ASSERT_TRUE(s.openReview());
         ModeMurkleFindFriend& ff = s.ff();
         EXPECT_FALSE(ff.isGame);
         ff.allposts[1]->OpenPhoto();

@@ -59,7 +59,9 @@ struct HookStep {
 void play(StoryServerStage& s, const int& counter, const std::vector<HookStep>& steps) {
     for (const HookStep& step : steps) {
         SCOPED_TRACE(step.moment);
-        if (step.act) ASSERT_TRUE(step.act());
+        if (step.act) {
+            ASSERT_TRUE(step.act());
+        }
         s.pumpUntil([&] { return coach() == step.shows && counter == step.counter; }, 600);
         EXPECT_EQ(coach(), step.shows);
         EXPECT_EQ(counter, step.counter);

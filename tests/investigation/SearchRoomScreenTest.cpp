@@ -152,13 +152,17 @@ TEST(SearchRoomScreen, PopsGrowOrShrinkByTheirStepAndInstantMovesEndAtOnce) {
         float smallest = 2;
         for (; !s.room().canControl && frames < 100; ++frames) {
             smallest = std::min(smallest, std::string(c.type) == "1" ? west->localScale().x : centre->localScale().x);
-            if (std::string(c.type) == "1") EXPECT_EQ(west->parent(), s.room().roomRoot.get());
+            if (std::string(c.type) == "1") {
+                EXPECT_EQ(west->parent(), s.room().roomRoot.get());
+            }
             s.step();
         }
         EXPECT_EQ(frames, c.frames);
         EXPECT_EQ(s.currentPart(), "west");
         EXPECT_EQ(west->localScale().x, Room::kPictureScale);
-        if (c.frames) EXPECT_NEAR(smallest, Room::kPopStartScale, 1e-4);
+        if (c.frames) {
+            EXPECT_NEAR(smallest, Room::kPopStartScale, 1e-4);
+        }
         if (std::string(c.type) == "2") {
             // The part popped off lies shrunk under the spare root until the next move sets it back.
             EXPECT_EQ(centre->parent(), s.room().unuseRoomRoot.get());

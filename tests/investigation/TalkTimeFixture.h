@@ -69,6 +69,12 @@ inline Json chatChapter(const std::string& chat = "chat") {
                                 {{"EndEvent", 1}}}));
 }
 
+// A chapter that names the chat `chat` without playing it, for the footer's review.
+inline Json chatReviewChapter(const std::string& chat = "chat") {
+    return chapter(Json::array({{{"SetModeDataNames", {{"ttDataName", chat + ".chat"}}}, {"StartTalk", "[1]看看訊息。"}},
+                                {{"EndEvent", 1}}}));
+}
+
 inline void buildRealChat(Object& layer, GameInterpreter& interpreter) { buildTalkTimeMode(layer, interpreter); }
 
 // The story page with the real chat, reporting to the stand-in, a player
@@ -98,6 +104,13 @@ struct ChatStage : StoryServerStage {
         });
     }
     bool idle() { return pumpUntil([&] { return !screen().isBusy(); }); }
+    // The chapter's first block typed out, then the footer's review of its chat.
+    bool openReview(int chapterID = 10001001) {
+        start(chapterID);
+        if (!typeOut()) return false;
+        in->OpenTalkTime();
+        return idle();
+    }
     // A row's tap, then the page change.
     bool openRow(size_t i) {
         PrefabTalkTimeChara* row = chat().rows().at(i).get();

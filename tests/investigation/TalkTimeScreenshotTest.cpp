@@ -61,13 +61,8 @@ TEST_F(TalkTimeScreenshot, TheFriendListWithUnreadMarks) {
 }
 
 TEST_F(TalkTimeScreenshot, AChatWithBubblesOfBothSides) {
-    open({{"10001001", chapter(Json::array({{{"SetModeDataNames", {{"ttDataName", "chat.chat"}}}, {"StartTalk", "[1]看看。"}},
-                                             {{"EndEvent", 1}}}))},
-          {"chat", everyBubble()}});
-    s->start(10001001);
-    ASSERT_TRUE(s->typeOut());
-    s->in->OpenTalkTime();
-    ASSERT_TRUE(s->idle());
+    open({{"10001001", chatReviewChapter()}, {"chat", everyBubble()}});
+    ASSERT_TRUE(s->openReview());
     ASSERT_TRUE(s->openRow(0));
     s->step(20);
     const eng::Texture frame = shot("talktime_chat");
@@ -112,6 +107,17 @@ TEST_F(TalkTimeScreenshot, ThePhotoScreen) {
     EXPECT_TRUE(near(pixelAt(photo, middle(&s->chat().photoImg->object())), rgbOf(kPhotoColor), 20)) << "the photo";
     EXPECT_TRUE(onScreen(s->chat().backBtn.get()));
     (void)chat;
+    // The photo's monologue, then its capture control below the photo.
+    ASSERT_TRUE(s->endMonologue());
+    ASSERT_TRUE(s->pumpUntil([&] { return s->shown(s->control("talktime_photo_shot")); }));
+    const eng::Texture capture = shot("talktime_photo_capture");
+    const eng::Rect picture = s->chat().photoImg->object().getComponent<eng::RectTransform>()->worldBounds();
+    const Object* button = s->control("talktime_photo_shot");
+    EXPECT_TRUE(onScreen(button));
+    EXPECT_LE(button->getComponent<eng::RectTransform>()->worldBounds().y + button->getComponent<eng::RectTransform>()->worldBounds().h,
+              picture.y + 1)
+        << "the capture control stands below the photo";
+    EXPECT_TRUE(near(pixelAt(capture, middle(button)), rgbOf({0.93f, 0.47f, 0.66f, 1}), 30)) << "and shows";
 }
 
 }  // namespace

@@ -186,13 +186,8 @@ TEST(TalkTime, TheExitAsksAndGoesHomeAndThePrologueHasNoExit) {
 TEST(TalkTime, TheFootersReviewShowsEveryMessageAndStartsNothing) {
     Json file = onePartner(Json::array({{{"charaName", "林以辰"}, {"msg", "a"}, {"readWait", 999}},
                                         {{"charaName", ""}, {"msg", "b"}, {"readWait", 2}}}));
-    Json review = chapter(Json::array({{{"SetModeDataNames", {{"ttDataName", "chat.chat"}}}, {"StartTalk", "[1]看看訊息。"}},
-                                       {{"EndEvent", 1}}}));
-    ChatStage s({{"10001001", review}, {"chat", file}});
-    s.start(10001001);
-    ASSERT_TRUE(s.typeOut());
-    s.in->OpenTalkTime();
-    ASSERT_TRUE(s.idle());
+    ChatStage s({{"10001001", chatReviewChapter()}, {"chat", file}});
+    ASSERT_TRUE(s.openReview());
     ModeMurkleTalkTime& chat = s.chat();
     EXPECT_FALSE(chat.isGame);
     EXPECT_EQ(s.total(), "") << "no total in review";
@@ -213,23 +208,6 @@ TEST(TalkTime, TheFootersReviewShowsEveryMessageAndStartsNothing) {
     EXPECT_TRUE(s.requests("StoryCheckPoint").empty());
 }
 
-// A chat with one partner and the messages `messages`, opened from the
-// footer so that every bubble shows at once.
-struct ReviewedChat {
-    ChatStage s;
-    explicit ReviewedChat(Json messages)
-        : s({{"10001001", chapter(Json::array({{{"SetModeDataNames", {{"ttDataName", "chat.chat"}}}, {"StartTalk", "[1]看看訊息。"}},
-                                                {{"EndEvent", 1}}}))},
-             {"chat", {{"charaList", {{{"charaName", "林以辰"}, {"charaIcon", "chara_lin_icon"}, {"sortNum", 1},
-                                        {"messagesRaw", std::move(messages)}}}}}}}) {}
-    bool open() {
-        s.start(10001001);
-        if (!s.typeOut()) return false;
-        s.in->OpenTalkTime();
-        return s.idle() && s.openRow(0);
-    }
-};
-
 TEST(TalkTime, BubbleHeightsFollowTheBlockTheTimeLabelStandsBeside) {
     // Without a renderer the text is measured by the engine's estimate: a
     // line is 1.2 font sizes high and 13 characters fill the bubble's width.
@@ -249,24 +227,28 @@ TEST(TalkTime, BubbleHeightsFollowTheBlockTheTimeLabelStandsBeside) {
         {"heroine, two lines by a line break", {{"charaName", ""}, {"msg", "好。\n晚點見。"}, {"readWait", 2}}, Block::text, 2},
         {"heroine, three lines", {{"charaName", ""}, {"msg", thirty}, {"readWait", 999}}, Block::text, 3},
         {"one line without time or read mark", {{"charaName", "林以辰"}, {"msg", "嗯。"}, {"readWait", 999}}, Block::text, 1},
-        {"partner sticker", {{"charaName", "林以辰"}, {"stampName", "stamp_shh"}, {"time", "22:13"}, {"readWait", 2}}, Block::sticker,
-         0},
+        {"partner sticker", {{"charaName", "林以辰"}, {"stampName", "stamp_shh"}, {"time", "22:13"}, {"readWait", 2}},
+         Block::sticker, 0},
         {"heroine sticker beside a text", {{"charaName", ""}, {"msg", thirty}, {"stampName", "stamp_shh"}, {"readWait", 2}},
          Block::sticker, 0},
-        {"partner photo", {{"charaName", "林以辰"}, {"photoThumName", "chat_photo_thum"}, {"photoName", "chat_photo"}, {"time", "22:14"},
-                           {"readWait", 2}}, Block::photo, 0},
-        {"heroine photo without time", {{"charaName", ""}, {"photoThumName", "chat_photo_thum"}, {"photoName", "chat_photo"}}, Block::photo,
-         0},
+        {"partner photo",
+         {{"charaName", "林以辰"}, {"photoThumName", "chat_photo_thum"}, {"photoName", "chat_photo"}, {"time", "22:14"}, {"readWait", 2}},
+         Block::photo, 0},
+        {"heroine photo without time", {{"charaName", ""}, {"photoThumName", "chat_photo_thum"}, {"photoName", "chat_photo"}},
+         Block::photo, 0},
     };
     Json messages = Json::array();
     for (const Case& c : cases) messages.push_back(c.message);
-    ReviewedChat chat(messages);
-    ASSERT_TRUE(chat.open());
-    chat.s.step(5);
+    ChatStage s({{"10001001", chatReviewChapter()},
+                 {"chat", {{"charaList", {{{"charaName", "林以辰"}, {"charaIcon", "chara_lin_icon"}, {"sortNum", 1},
+                                            {"messagesRaw", messages}}}}}}});
+    ASSERT_TRUE(s.openReview());
+    ASSERT_TRUE(s.openRow(0));
+    s.step(5);
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
-        PrefabTalkTimeMessage* bubble = chat.s.bubble(0, i);
+        PrefabTalkTimeMessage* bubble = s.bubble(0, i);
         ASSERT_TRUE(bubble);
         const auto* layout = bubble->object().getComponent<MurkleTalkTimeBlock>();
         ASSERT_TRUE(layout);
@@ -284,8 +266,8 @@ TEST(TalkTime, BubbleHeightsFollowTheBlockTheTimeLabelStandsBeside) {
         EXPECT_NEAR(layout->selfRect->size().y, beside->size().y + MurkleTalkTimeBlock::kBubbleMargin, 0.5f);
     }
     // Heights differ by the block only, not by the side.
-    EXPECT_NEAR(chat.s.bubble(0, 0)->object().getComponent<eng::RectTransform>()->size().y,
-                chat.s.bubble(0, 2)->object().getComponent<eng::RectTransform>()->size().y, 0.5f);
+    EXPECT_NEAR(s.bubble(0, 0)->object().getComponent<eng::RectTransform>()->size().y,
+                s.bubble(0, 2)->object().getComponent<eng::RectTransform>()->size().y, 0.5f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "boot/LWFPlayerADV.h"
 #include "engine/core/Roles.h"
 #include "scenario/roles/LoveGauge.h"
+#include "shell/roles/LoveStoryPage.h"
 #include "tests/scenario/StoryPageFixture.h"
 
 using namespace story_test;
@@ -580,4 +581,44 @@ TEST(GameInterpreter, AnimatedStandsAndOverlaysPlayThroughTheStoryPlayer) {
     EXPECT_EQ(overlay->path, "Effect/murkle_opn");
     EXPECT_EQ(overlay->object().localScale(), eng::Vec3(122, 122, 1));
     EXPECT_TRUE(s.log.contains("vector animation data Effect/murkle_opn of series 100 is missing"));
+}
+
+namespace {
+
+// A love-story page that counts its closings.
+class ProbeLovePage final : public LoveStoryPage {
+public:
+    ENG_COMPONENT(ProbeLovePage)
+    int closed = 0;
+    void Show(bool, std::function<void()>) override { object().setActive(true); }
+    void Close(Action, Action) override {
+        ++closed;
+        object().setActive(false);
+    }
+};
+
+}  // namespace
+
+// A chapter start and the page's reset only ask whether the love-story page
+// and the love gauge exist: making them there made both at every chapter
+// start, and logged their missing templates each time.
+TEST(GameInterpreter, AChapterStartClosesAnOpenLovePageButMakesNeitherItNorTheGauge) {
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made ? "the page was made and is open" : "nothing was made");
+        OneChapter s(Json::array({{{"StartTalk", "x"}}}));
+        Object* pageObject = Object::create("love");
+        pageObject->addComponent<eng::RectTransform>();
+        const eng::Handle<ProbeLovePage> page(pageObject->addComponent<ProbeLovePage>());
+        int pagesAskedFor = 0, gaugesAskedFor = 0;
+        eng::installRole<LoveStoryPage>(
+            s.engine(), [&pagesAskedFor, page] { return ++pagesAskedFor, page.get(); },
+            [made, page]() -> LoveStoryPage* { return made ? page.get() : nullptr; });
+        eng::installRole<LoveGauge>(s.engine(), [&gaugesAskedFor]() -> LoveGauge* { return ++gaugesAskedFor, nullptr; },
+                                    [] { return static_cast<LoveGauge*>(nullptr); });
+        s.start(kChapter);
+        s.in->Dispose();
+        EXPECT_EQ(pagesAskedFor, 0);
+        EXPECT_EQ(gaugesAskedFor, 0);
+        EXPECT_EQ(page->closed, made ? 1 : 0);
+    }
 }

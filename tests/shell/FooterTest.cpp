@@ -153,7 +153,7 @@ TEST(Footer, MiniGameButtonIsPressableOnlyWithCharmPoints) {
 TEST(Footer, WithoutAHomePageTheHomeButtonsOnlyLog) {
     PageStage s;
     eng::installRole<HomeNavigation>(s.engine(), {});
-    auto bars = s.bars();
+    s.bars();
     for (const char* button : {"footer_home", "footer_storyMap", "footer_appealTime"}) {
         SCOPED_TRACE(button);
         s.log.clear();

@@ -13,7 +13,8 @@ namespace {
 
 // A season's story tables as the content source holds them: the prologue in
 // two halves, an episode with a gated chapter, the culprit selection and two
-// endings, a second episode, and a love series.
+// endings, a second episode, a third whose gate asks for no points, and a
+// love series.
 Json baseTable() {
     auto chapter = [](int id, std::optional<int> needMotedo = std::nullopt) {
         return Json{{"chapter_id", id}, {"chapter_name", "章"}, {"needMotedo", needMotedo ? Json(*needMotedo) : Json()}};
@@ -34,7 +35,8 @@ Json baseTable() {
            {"rank_c_mirume", 0},
            {"rank_c_motedo", 0},
            {"rank_c_result_chapter", Json::array()}},
-          {{"parts", {{{"part_name", "本篇"}, {"chapters", {chapter(10002001)}}}}}}}},
+          {{"parts", {{{"part_name", "本篇"}, {"chapters", {chapter(10002001)}}}}}},
+          {{"parts", {{{"part_name", "本篇"}, {"chapters", {chapter(10003001, 0)}}}}}}}},
     };
 }
 
@@ -221,6 +223,36 @@ TEST_F(StoryOperations, AnEpisodeGoesFromItsFirstChapterThroughTheGateAndTheResu
     ASSERT_EQ(story["checkPoints"].size(), 2u);
     EXPECT_EQ(story["checkPoints"][0]["labelID"], "L2");
     EXPECT_EQ(story["checkPoints"][1]["penaltyScore"], 10);
+}
+
+TEST_F(StoryOperations, AGateMakesItsChapterCurrentUntilPassedAndKeepsThePass) {
+    pastPrologue(5, 10);
+    player([](standin::Player& p) { return p.seriesRecords[0]["openEpisode"] = Json::array({0, 1, 3}); });
+    ASSERT_EQ(step(startNext(100, 1, true)), "GoAdventure 10001001");
+    finish(10001001, 1);
+    const Json gated = startNext(100, 1, true);
+    ASSERT_EQ(step(gated), "GoMotedoMission 10001002");
+    EXPECT_EQ(gated["StoryStartData"]["motedoRequest"], 30);
+    const Json sent = recordText(gated["SeriesRecord"]);
+    EXPECT_EQ(sent["currentChapterID"], 10001002) << "the client reads the needed points at the current chapter";
+    EXPECT_EQ(sent["currentMotedoPass"], false);
+    EXPECT_EQ(series(), sent) << "what is sent is what is kept";
+    EXPECT_EQ(step(startNext(100, 1, true)), "GoMotedoMission 10001002") << "until the gate is passed";
+
+    player([](standin::Player& p) { return p.motedoData["motedo"] = 30; });
+    const Json passed = call("StoryCompleteMotedoMission", {{"chapterID", 10001002}});
+    ASSERT_EQ(step(passed), "GoNextChapter 10001002");
+    EXPECT_EQ(recordText(passed["SeriesRecord"])["currentMotedoPass"], true);
+    EXPECT_EQ(series()["currentMotedoPass"], true);
+    EXPECT_EQ(player([](standin::Player& p) { return p.motedoData["motedo"].get<int>(); }), 30)
+        << "passing a gate spends no charm points";
+    EXPECT_EQ(step(startNext(100, 1, true)), "GoAdventure 10001002");
+
+    // A gate that asks for no points still stops the story once.
+    player([](standin::Player& p) { return p.motedoData["motedo"] = 0; });
+    EXPECT_EQ(step(startNext(100, 3, true)), "GoMotedoMission 10003001");
+    EXPECT_EQ(step(call("StoryCompleteMotedoMission", {{"chapterID", 10003001}})), "GoNextChapter 10003001");
+    EXPECT_EQ(step(startNext(100, 3, true)), "GoAdventure 10003001");
 }
 
 TEST_F(StoryOperations, TheAnswersCarryTheRecordsTheClientMerges) {
