@@ -537,12 +537,14 @@ const std::vector<Tap> kChapterTwo = {
     {"ff_friend", 60},        {"prefabCharalink", 60}, {"profileBtn", 60}, {"ff_shot", 60},
 };
 // The in-story choice of chapter 2 (the second answer jumps to its label);
-// the chapter's end goes on to chapter 3, whose ticket is taken; chapter 3's
+// the chapter's end goes on to the charm-point gate before chapter 3 (its
+// help read, its challenge taken) and chapter 3's ticket is taken; chapter 3's
 // choice window, evidence and culprit selection, the result window with its
 // first helps, its next button, the first ending the rank offers and its
 // confirmation; the ending chapter plays and its end leads home.
 const std::vector<Tap> kChoiceToTheEnd = {
-    {"choice1", 30},      {"YES", 10},          {"select_confirm", 45}, {"evidence_confirm", 45},
+    {"choice1", 30},      {"btnOK", 30},        {"GoChallenge", 30},    {"YES", 10},
+    {"select_confirm", 45}, {"evidence_confirm", 45},
     {"chara_btn1", 240},  {"chara_confirm", 30}, {"btnOK", 60},          {"btnOK", 30},
     {"btnNext", 240},
     {"ending", 120},      {"YES", 20},
@@ -561,17 +563,10 @@ std::vector<Tap> joined(const Lists&... lists) {
     return out;
 }
 
-// A new player from the first scene to the home page; the charm-point gate
-// before chapter 3 is passed on the stand-in (its window is not built yet).
+// A new player from the first scene to the home page.
 void newPlayerAtHome(Servers& servers, Client& c) {
     std::string error;
     ASSERT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
-    const std::string uid = ServerResCache::UserData()->UID;
-    servers.game->withPlayers([&](standin::PlayerStore& store) {
-        standin::Player* p = store.find(uid);
-        ASSERT_TRUE(p);
-        p->story["motedoPassed"] = nlohmann::json::array({10001003});
-    });
     servers.game->clearRequests();
 }
 
@@ -616,6 +611,8 @@ TEST(Road, ANewPlayerPlaysTheFirstEpisodeFromTheHomePageToItsEnding) {
                   R"(StoryCheckPoint {"chapterID":10001002,"labelID":"choice_zhou","penaltyScore":10})",
                   R"(StoryFinish {"chapterID":10001002,"endEvent":2})",
                   R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
+                  R"(StoryCompleteMotedoMission {"chapterID":10001003})",
+                  R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
                   R"(StoryStartNext {"episodeID":1,"payTicket":true,"seriesID":100})",
                   R"(StoryCheckPoint {"chapterID":10001003,"labelID":"question_lin","penaltyScore":0})",
                   R"(StoryCheckPoint {"chapterID":10001003,"labelID":"evidence_letter","penaltyScore":0})",
@@ -625,7 +622,8 @@ TEST(Road, ANewPlayerPlaysTheFirstEpisodeFromTheHomePageToItsEnding) {
                   R"(StoryFinish {"chapterID":10001004,"endEvent":1})",
               }))
         << "chapter 1 with its ticket, its end and the next chapter's ticket declined; chapter 2 from the home page, "
-           "its choice and end; chapter 3's ticket, question, evidence, culprit and end; the ending and its chapter";
+           "its choice and end; the gate's challenge; chapter 3's ticket, question, evidence, culprit and end; the ending "
+           "and its chapter";
     EXPECT_THAT(seen.modes, testing::IsSupersetOf({"SearchRoom", "TalkTime", "FindFriend", "CharaSelect", "Evidence", "Select"}));
     EXPECT_THAT(seen.messages, testing::Contains(testing::HasSubstr("好久不見")));
     EXPECT_THAT(seen.messages, testing::Contains(testing::HasSubstr("我不會讓妳後悔的"))) << "the second answer's branch";
@@ -662,18 +660,6 @@ TEST(Road, TheStoryDemoScriptPlaysTheFirstEpisodeFromTheHomePage) {
     Servers servers(sampleRewards(), Servers::sampleStories());
     testing_support::TempDir data;
     LoggedClient c(servers, data.path());
-    // The charm-point gate before chapter 3 passed, once the player exists.
-    bool passed = false;
-    c.afterFrame = [&](bool) {
-        const auto& user = ServerResCache::UserData();
-        if (passed || !user || user->UID.empty()) return;
-        servers.game->withPlayers([&](standin::PlayerStore& store) {
-            if (standin::Player* p = store.find(user->UID)) {
-                p->story["motedoPassed"] = nlohmann::json::array({10001003});
-                passed = true;
-            }
-        });
-    };
     std::string error;
     ASSERT_EQ(c.runScript(sourceRoot() / "scripts/demo/story-road.txt", error), app::ScriptRunner::Status::Finished)
         << error << "\n" << joinedNames(storyRequests(*servers.game));
@@ -682,6 +668,7 @@ TEST(Road, TheStoryDemoScriptPlaysTheFirstEpisodeFromTheHomePage) {
     EXPECT_THAT(storyRequests(*servers.game),
                 testing::IsSupersetOf({R"(StoryFinish {"chapterID":10001001,"endEvent":1})",
                                        R"(StoryCheckPoint {"chapterID":10001002,"labelID":"choice_zhou","penaltyScore":10})",
+                                       R"(StoryCompleteMotedoMission {"chapterID":10001003})",
                                        R"(StoryCheckPoint {"chapterID":10001003,"labelID":"","penaltyScore":20})",
                                        R"(StoryFinish {"chapterID":10001004,"endEvent":1})"}))
         << "the chapters' decisions and their ends reached the stand-in";
