@@ -192,6 +192,13 @@ eng::Routine GameInterpreter::EndStepMode(bool restoreTouch, int tutorialChapter
 }
 
 void GameInterpreter::ShowEvidenceTutorial() {
+    // The help's mask leaves only the footer's evidence button to touch, and
+    // that button opens nothing without an evidence file: the player would be
+    // held for good, so without one the help is not shown.
+    if (!modeDataNames.eviDataName) {
+        eng::log::warn("chapter ", kEvidenceTutorialChapter, " names no evidence file: the evidence box's help is left out");
+        return;
+    }
     int& step = TutorialStates::current().evidence1;
     TutorialManager* coach = step == 0 ? TutorialManager::instance() : nullptr;
     if (!coach) return;

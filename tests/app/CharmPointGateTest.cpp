@@ -50,19 +50,8 @@ struct GateStage : HomeStage {
     GateStage() : HomeStage(true, false, true) {}
 
     void progress(int charm, std::vector<int> done = {kFirst, kSecond}, int currentChapter = kSecond) {
-        edit([&](standin::Player& p) {
-            p.seriesRecords = Json::array({{{"seriesID", 100},
-                                            {"currentEpisodeID", 1},
-                                            {"currentChapterID", currentChapter},
-                                            {"currentLabelID", ""},
-                                            {"currentQuicklyFinishTime", standin::PlayerStore::kNever},
-                                            {"currentMotedoPass", false},
-                                            {"currentChapterDone", done},
-                                            {"openEpisode", {0, 1}}}});
-            p.motedoData["motedo"] = charm;
-            p.userData["loginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
-            p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
-        });
+        storeProgress(1, currentChapter, std::move(done));
+        edit([&](standin::Player& p) { p.motedoData["motedo"] = charm; });
         EXPECT_THAT(reloadAndEnter(), testing::ElementsAre("menu"));
     }
 
@@ -112,16 +101,6 @@ struct GateStage : HomeStage {
         return setting && setting->content ? setting->content->text : "(no dialog)";
     }
 
-    std::vector<std::string> storyRequests() {
-        std::vector<std::string> out;
-        for (const auto& r : servers.game->requests()) {
-            if (r.operation.rfind("Story", 0) != 0) continue;
-            Json params = r.params;
-            for (const char* own : {"UID", "token"}) params.erase(own);
-            out.push_back(r.operation + " " + params.dump());
-        }
-        return out;
-    }
     Json storedSeries() {
         Json out;
         edit([&](standin::Player& p) { out = p.seriesRecords[0]; });

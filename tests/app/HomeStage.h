@@ -101,6 +101,11 @@ struct HomeStage {
     // The home page of a player in episode `currentEpisode` of series 100 at
     // this progress, with the day's login bonuses taken.
     void progress(int currentEpisode, int currentChapter, std::vector<int> done) {
+        storeProgress(currentEpisode, currentChapter, std::move(done));
+        ASSERT_EQ(reloadAndEnter(), std::vector<std::string>{"menu"});
+    }
+    // The same progress kept by the stand-in only, for the client to fetch when it next asks.
+    void storeProgress(int currentEpisode, int currentChapter, std::vector<int> done) {
         edit([&](standin::Player& p) {
             p.seriesRecords = Json::array({{{"seriesID", 100},
                                             {"currentEpisodeID", currentEpisode},
@@ -113,7 +118,18 @@ struct HomeStage {
             p.userData["loginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
             p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
         });
-        ASSERT_EQ(reloadAndEnter(), std::vector<std::string>{"menu"});
+    }
+    // "StoryFinish {"chapterID":10001002,"endEvent":2}": the story operations
+    // and prologue skips that reached the stand-in, without the transport's keys.
+    std::vector<std::string> storyRequests() const {
+        std::vector<std::string> out;
+        for (const auto& r : servers.game->requests()) {
+            if (r.operation.rfind("Story", 0) != 0 && r.operation.rfind("Skip", 0) != 0) continue;
+            Json params = r.params;
+            for (const char* own : {"UID", "token"}) params.erase(own);
+            out.push_back(r.operation + " " + params.dump());
+        }
+        return out;
     }
     void notices(Json list) {
         edit([&](standin::Player& p) { p.homeNotices = std::move(list); });
@@ -125,33 +141,39 @@ struct HomeStage {
         return home && block && !block->activeSelf() && !home->entryRunning();
     }
 
+    // Answers the home page's pop-up on screen, if any (the login bonus's
+    // question with no, the rest closed), naming it in `shown`.
+    bool answerPopUp(std::vector<std::string>& shown) {
+        if (eng::Object* d = dialog(Kind::webView)) {
+            shown.push_back("web page");
+            EXPECT_TRUE(press(*d, {"Close", "OK"}));
+        } else if (ImagePopManager* viewer = ImagePopManager::existing(); viewer && viewer->object().activeInHierarchy()) {
+            shown.push_back("pictures " + std::to_string(viewer->data.size()));
+            viewer->BtnClose();
+        } else if (eng::Object* d = dialog(Kind::loginBonusDoubleASK_popUp)) {
+            // The question stays while its claim runs: one answer per showing.
+            if (!shown.empty() && shown.back() == "double bonus question") return false;
+            shown.push_back("double bonus question");
+            EXPECT_TRUE(press(*d, {"NO", "Close", "OK"}));
+        } else if (eng::Object* d = dialog(Kind::loginBonusNowDay_popUp)) {
+            shown.push_back("calendar");
+            EXPECT_TRUE(press(*d, {"OK", "Close"}));
+        } else if (eng::Object* d = dialog(Kind::loginBonus_ADSASK_popup)) {
+            shown.push_back("ad bonus question");
+            EXPECT_TRUE(press(*d, {"NO", "Close"}));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     // Plays the entry to the menu's slide-in, answering every pop-up as it
-    // comes (the login bonus's question with no, the rest closed) and
-    // naming each in order.
+    // comes and naming each in order.
     std::vector<std::string> enter() {
         std::vector<std::string> shown;
         for (int frame = 0; frame < 6000 && !menuIn(); ++frame) {
             c.frame();
-            if (eng::Object* d = dialog(Kind::webView)) {
-                shown.push_back("web page");
-                EXPECT_TRUE(press(*d, {"Close", "OK"}));
-            } else if (ImagePopManager* viewer = ImagePopManager::existing();
-                       viewer && viewer->object().activeInHierarchy()) {
-                shown.push_back("pictures " + std::to_string(viewer->data.size()));
-                viewer->BtnClose();
-            } else if (eng::Object* d = dialog(Kind::loginBonusDoubleASK_popUp)) {
-                // The question stays while its claim runs: one answer per showing.
-                if (shown.empty() || shown.back() != "double bonus question") {
-                    shown.push_back("double bonus question");
-                    EXPECT_TRUE(press(*d, {"NO", "Close", "OK"}));
-                }
-            } else if (eng::Object* d = dialog(Kind::loginBonusNowDay_popUp)) {
-                shown.push_back("calendar");
-                EXPECT_TRUE(press(*d, {"OK", "Close"}));
-            } else if (eng::Object* d = dialog(Kind::loginBonus_ADSASK_popup)) {
-                shown.push_back("ad bonus question");
-                EXPECT_TRUE(press(*d, {"NO", "Close"}));
-            }
+            answerPopUp(shown);
         }
         if (menuIn()) shown.push_back("menu");
         return shown;

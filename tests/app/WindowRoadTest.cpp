@@ -29,9 +29,16 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "home/MyPageMode.h"
+#include "investigation/ModeMurkleSearchRoom.h"
+#include "investigation/ModeMurkleTalkTime.h"
+#include "investigation/PrefabTalkTime.h"
 #include "scenario/ADVManager.h"
 #include "scenario/GameInterpreter.h"
 #include "scenario/GameMessage.h"
+#include "scenario/GameMessageMini.h"
+#include "scenario/GameMessageSearchRoom.h"
+#include "scenario/GameScreen.h"
 #include "tests/app/StartupFixture.h"
 #include "tests/support/Screenshot.h"
 
@@ -137,16 +144,24 @@ struct Person {
         e.button.y = p.y;
         push(e);
     }
-    // Waits for the named object, lets the screen settle as a person would,
-    // moves the mouse over it and clicks: down in one frame, up in the next.
-    bool click(const std::string& name, int maxFrames = 3600) {
-        if (!until([&] { return shown(name); }, maxFrames, name) || !frames(kSettleFrames) || !shown(name)) return false;
-        const SDL_Point p = over(name);
+    // Moves the mouse to the point and clicks: down in one frame, up in the next.
+    bool clickAt(SDL_Point p) {
         motion(p, {p.x - 5, p.y - 5}, false);
         button(SDL_MOUSEBUTTONDOWN, p);
         if (!frame()) return false;
         button(SDL_MOUSEBUTTONUP, p);
         return frames(2);
+    }
+    // Waits for the named object, lets the screen settle as a person would,
+    // and clicks it.
+    bool click(const std::string& name, int maxFrames = 3600) {
+        if (!until([&] { return shown(name); }, maxFrames, name) || !frames(kSettleFrames) || !shown(name)) return false;
+        return clickAt(over(name));
+    }
+    // The same for an object a person tells by its place rather than its name.
+    bool clickOn(eng::Object* o, const std::string& what) {
+        if (!until([&] { return o && o->activeInHierarchy(); }, 600, what) || !frames(kSettleFrames)) return false;
+        return clickAt(windowPoint(eng::tapPoint(*o)));
     }
     // Presses on the named object, moves by (dx, dy) window points over a few
     // frames and lets go.
@@ -214,6 +229,93 @@ std::string waitingMessage() {
     const eng::Text* text = window && !window->isBusy() ? window->windowMsg.get() : nullptr;
     return text ? text->text : std::string();
 }
+
+GameInterpreter* story() {
+    ADVManager* page = ADVManager::existing();
+    return page ? page->interpreter.get() : nullptr;
+}
+
+bool inMode(const char* mode) {
+    GameInterpreter* in = story();
+    return in && in->isRunning && in->gameMode == mode;
+}
+
+bool homeShown() {
+    MyPageMode* home = MyPageMode::instance();
+    ADVManager* page = ADVManager::existing();
+    return home && home->object().activeInHierarchy() && !home->entryRunning() && home->Block.get() &&
+           !home->Block->activeSelf() && !(page && page->object().activeInHierarchy());
+}
+
+// Reads on: every message shown whole gets a click on the page, until `done`.
+bool readOn(Person& person, const std::function<bool()>& done, int maxFrames, const std::string& what) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        if (!waitingMessage().empty()) {
+            if (!person.click("clickArea")) return false;
+            continue;
+        }
+        if (!person.frame()) return false;
+    }
+    if (done()) return true;
+    ADD_FAILURE() << "never: " << what << "; on screen: " << app::describeScreen(person.run.engine());
+    return false;
+}
+
+// The room search on screen, as its player sees it.
+struct Room {
+    Person& person;
+
+    ModeMurkleSearchRoom& mode() { return *static_cast<ModeMurkleSearchRoom*>(story()->searchRoomMode.get()); }
+    bool talking() {
+        GameMessageSearchRoom* w = mode().gameMessage.get();
+        return w && w->object().activeInHierarchy();
+    }
+    // A line read to its end, then a click on it.
+    bool closeTalk() {
+        if (!person.until([&] { return talking() && !mode().gameMessage->isBusy(); }, 600, "the room's line")) return false;
+        if (!person.clickOn(mode().gameMessage->object().findChild("touchArea"), "the line's touch area")) return false;
+        return person.until([&] { return !talking(); }, 60, "the line closed");
+    }
+    bool idle() { return person.until([&] { return mode().canControl; }, 1200, "the room waiting for the player"); }
+    // The found piece shown and gone by itself.
+    bool itemGot() {
+        return person.until([&] { return !(story()->itemGetObj && story()->itemGetObj->activeInHierarchy()); }, 600,
+                            "the found piece put away");
+    }
+    std::string part() {
+        const DataSearchRoomPart* p = mode().currentRoomPartData;
+        return p ? p->name.value_or("") : std::string();
+    }
+};
+
+// The chat on screen.
+struct Chat {
+    Person& person;
+
+    ModeMurkleTalkTime& mode() { return *static_cast<ModeMurkleTalkTime*>(story()->ttMode.get()); }
+    bool settled() {
+        const GameScreen* screen = mode().gameScreen.get();
+        return mode().object().activeInHierarchy() && !(screen && screen->isBusy());
+    }
+    bool onStep(int step, const std::string& what) {
+        return person.until([&] { return mode().step == step && settled(); }, 1200, what);
+    }
+    bool openRow(size_t i) {
+        if (!person.until([&] { return settled() && mode().rows().size() > i; }, 1200, "the chat's rows")) return false;
+        return person.clickOn(&mode().rows()[i]->object(), "a partner's row") && onStep(ModeMurkleTalkTime::kChat, "the chat");
+    }
+    PrefabTalkTimeMessage* bubble(size_t partner, size_t i) {
+        return mode().BubbleOf(&mode().data->charaList.at(partner).messagesRaw.at(i));
+    }
+    // A monologue read to its end, then a click on it.
+    bool endMonologue() {
+        if (!person.until([&] { return mode().isOSActive() && !mode().gameMessage->isBusy(); }, 1200, "the monologue"))
+            return false;
+        return person.clickOn(&mode().osMask->object(), "the monologue's mask") &&
+               person.until([&] { return !mode().isOSActive(); }, 60, "the monologue closed");
+    }
+};
 
 }  // namespace
 
@@ -323,12 +425,80 @@ TEST(WindowRoad, APersonWithTheMouseGoesFromTheTitleToTheHomePageAndIntoAChapter
     EXPECT_EQ(testing_support::pixelAt(*frame, {100, kWideHeight / 2.f}).sum(), 0) << "the bar beside the screen is black";
     EXPECT_GT(testing_support::pixelAt(*frame, {kWideWidth / 2.f, kWideHeight / 2.f}).sum(), 0) << "the screen is drawn";
 
+    // The chapter read on to the café, which the person searches.
+    ASSERT_TRUE(readOn(person, [&] { return inMode("SearchRoom"); }, 3600, "the room search"));
+    Room room{person};
+    ASSERT_TRUE(room.closeTalk()) << "the room's opening line";
+    ASSERT_TRUE(room.idle());
+    ASSERT_TRUE(person.click("cafe_cup"));
+    ASSERT_TRUE(room.closeTalk());
+    ASSERT_TRUE(room.idle());
+    ASSERT_TRUE(person.click("cafe_receipt"));
+    ASSERT_TRUE(room.closeTalk());
+    ASSERT_TRUE(room.itemGot());
+    ASSERT_TRUE(person.click("showImgUI", 600)) << "the receipt's picture put away";
+    ASSERT_TRUE(room.idle());
+    ASSERT_TRUE(person.click("arrowDown"));
+    ASSERT_TRUE(room.idle());
+    EXPECT_EQ(room.part(), "cafe_backroom");
+    ASSERT_TRUE(person.click("cafe_board"));
+    ASSERT_TRUE(person.click("helpUI", 600));
+    ASSERT_TRUE(room.idle());
+    EXPECT_EQ(room.part(), "cafe_counter") << "the board sends the player back";
+    ASSERT_TRUE(person.click("arrowRight"));
+    ASSERT_TRUE(room.idle());
+    ASSERT_TRUE(person.click("cafe_bag"));
+    ASSERT_TRUE(room.closeTalk());
+    ASSERT_TRUE(room.idle());
+    ASSERT_TRUE(person.click("cafe_key"));
+    ASSERT_TRUE(room.itemGot());
+    ASSERT_TRUE(room.closeTalk());
+
+    // The chapter read to its end: the next chapter is offered for a
+    // ticket; not now, and the way leads home.
+    ASSERT_TRUE(readOn(person, [&] { return person.shown("NO"); }, 3600, "the next chapter offered"));
+    ASSERT_TRUE(person.click("NO"));
+    // The ad's bonus, declined before, is offered at every home visit of the day.
+    ASSERT_TRUE(person.until([&] { return person.shown("loginBonus_ADSASK_popup"); }, 600, "the ad bonus question"));
+    ASSERT_TRUE(person.click("NO"));
+    ASSERT_TRUE(person.until(homeShown, 600, "the home page after the first chapter"));
+
+    // The second chapter from the home page's start button.
+    ASSERT_TRUE(person.click("btnStart"));
+    ASSERT_TRUE(person.click("playBTN", 600));
+    ASSERT_TRUE(person.click("YES", 600));
+    ASSERT_TRUE(readOn(person, [&] { return inMode("TalkTime"); }, 3600, "the chat"));
+
+    // The chat: the first partner's photo opened from its bubble, the
+    // monologue read, the photo captured and closed, the heroine's line sent.
+    Chat chat{person};
+    ASSERT_TRUE(chat.openRow(0));
+    ASSERT_TRUE(person.until([&] { return chat.bubble(0, 2) && chat.bubble(0, 2)->object().activeInHierarchy(); }, 1200,
+                             "the photo's bubble"));
+    ASSERT_TRUE(person.clickOn(&chat.bubble(0, 2)->photoThum->object(), "the photo's thumbnail"));
+    ASSERT_TRUE(chat.onStep(ModeMurkleTalkTime::kPhoto, "the photo"));
+    ASSERT_TRUE(chat.endMonologue());
+    ASSERT_TRUE(person.click("talktime_photo_shot", 600));
+    ASSERT_TRUE(person.until([&] { return chat.mode().actionMsgData == nullptr; }, 1200, "the photo's events over"));
+    ASSERT_TRUE(person.click("talktime_back", 600));
+    ASSERT_TRUE(chat.onStep(ModeMurkleTalkTime::kChat, "the chat again"));
+    ASSERT_TRUE(person.until([&] { return chat.mode().canSendMsg; }, 1200, "the heroine's line typed"));
+    ASSERT_TRUE(person.click("talktime_send"));
+    ASSERT_TRUE(chat.onStep(ModeMurkleTalkTime::kList, "the partners' list after the first chat"));
+    // The second partner's messages come by themselves and end the chat.
+    ASSERT_TRUE(chat.openRow(1));
+    ASSERT_TRUE(readOn(person, [&] { return inMode("FindFriend"); }, 3600, "the timeline"));
+
     // Every picture and template on the way was there, but the mask of the
-    // gift help, which the sample leaves out: with it the help would hold
-    // every touch but the gift button's.
+    // gift help, which the sample leaves out (with it the help would hold
+    // every touch but the gift button's), and the room's opening animation
+    // (the sample has no vector animations).
     for (const std::string& line : run.engine().service<eng::RunLog>().lines()) {
-        if (line.find("找不到") != std::string::npos)
-            EXPECT_NE(line.find("bg_tutorial_mask_gift1"), std::string::npos) << line;
+        if (line.find("找不到") != std::string::npos) {
+            EXPECT_TRUE(line.find("bg_tutorial_mask_gift1") != std::string::npos ||
+                        line.find("seachroom_opn") != std::string::npos)
+                << line;
+        }
     }
 
     // Closing the window ends the run.

@@ -321,13 +321,10 @@ TEST(GameInterpreterModes, TheChatOpenedFromTheFooterRemovesTheAnswersAndTheQues
     EXPECT_TRUE(s.shown(&list->object()));
 }
 
-TEST(GameInterpreterModes, TheProloguesFirstTimelineEndsWithTheEvidenceBoxsCoachMarksWhichItsOpeningCloses) {
-    StoryStage s({{"10000902", chapter(Json::array({
-                                  {{"SetModeDataNames", {{"ffDataName", "sns01.sns"}, {"eviDataName", "evi01.evidence"}}},
-                                   {"StartTalk", "[1]看看"},
-                                   {"GameMode", "FindFriend"}},
-                                  {{"StartTalk", "[1]之後"}},
-                              }))}});
+namespace {
+
+// The prologue's chapter played to the end of its first timeline.
+void endTheProloguesTimeline(StoryStage& s) {
     registerTutorialTemplates(s.engine().service<eng::Templates>());
     s.start(10000902);
     ASSERT_TRUE(s.typeOut());
@@ -337,6 +334,21 @@ TEST(GameInterpreterModes, TheProloguesFirstTimelineEndsWithTheEvidenceBoxsCoach
     s.in->CloseFindFriend();
     s.in->startRoutine(s.in->EndFindFriendMode());
     s.step(14);
+}
+
+// The prologue's chapter with a timeline, naming the files `names`.
+Json prologueWithTimeline(Json names) {
+    return chapter(Json::array({
+        {{"SetModeDataNames", std::move(names)}, {"StartTalk", "[1]看看"}, {"GameMode", "FindFriend"}},
+        {{"StartTalk", "[1]之後"}},
+    }));
+}
+
+}  // namespace
+
+TEST(GameInterpreterModes, TheProloguesFirstTimelineEndsWithTheEvidenceBoxsCoachMarksWhichItsOpeningCloses) {
+    StoryStage s({{"10000902", prologueWithTimeline({{"ffDataName", "sns01.sns"}, {"eviDataName", "evi01.evidence"}})}});
+    ASSERT_NO_FATAL_FAILURE(endTheProloguesTimeline(s));
     EXPECT_TRUE(TutorialManager::IsShown()) << "the help of the evidence box";
     EXPECT_EQ(TutorialStates::current().evidence1, 1);
 
@@ -345,4 +357,13 @@ TEST(GameInterpreterModes, TheProloguesFirstTimelineEndsWithTheEvidenceBoxsCoach
     s.in->ChangeEvidence(1);
     EXPECT_FALSE(TutorialManager::IsShown()) << "opening the box closes the coach marks";
     EXPECT_EQ(TutorialStates::current().evidence1, 2);
+}
+
+// Its mask would leave only a button that opens nothing to touch.
+TEST(GameInterpreterModes, ThePrologueWithoutAnEvidenceFileShowsNoEvidenceBoxHelpThatCouldNeverBeFollowed) {
+    StoryStage s({{"10000902", prologueWithTimeline({{"ffDataName", "sns01.sns"}})}});
+    ASSERT_NO_FATAL_FAILURE(endTheProloguesTimeline(s));
+    EXPECT_FALSE(TutorialManager::IsShown());
+    EXPECT_EQ(TutorialStates::current().evidence1, 0);
+    EXPECT_EQ(s.in->gameMode, "ADV") << "the chapter goes on";
 }

@@ -68,6 +68,28 @@ bool insideFigure(int x, int y, int w, int h) {
     return (dx < 0 ? -dx : dx) <= half;
 }
 
+int64_t isqrt(int64_t v) {
+    int64_t r = 0;
+    while ((r + 1) * (r + 1) <= v) ++r;
+    return r;
+}
+
+// Inside an arrow whose point is at the tip and whose shaft runs to the point
+// opposite it through the picture's centre.
+bool insidePointer(int x, int y, int w, int h, int tipX, int tipY) {
+    const int64_t dx = (w - 1 - tipX) - tipX, dy = (h - 1 - tipY) - tipY;
+    const int64_t len = std::max<int64_t>(1, isqrt(dx * dx + dy * dy));
+    const int64_t vx = x - tipX, vy = y - tipY;
+    const int64_t along = vx * dx + vy * dy;  // distance from the tip towards the tail, times len
+    const int64_t cross = vx * dy - vy * dx;
+    const int64_t perp = cross < 0 ? -cross : cross;  // distance from the axis, times len
+    if (along < 0 || along > len * len) return false;
+    const int64_t side = std::min(w, h);
+    const int64_t head = side * 2 / 5, shaft = std::max<int64_t>(2, side / 6);
+    if (along <= head * len) return perp * 10 <= along * 6;
+    return perp * 2 <= shaft * len;
+}
+
 void writeLe(std::vector<uint8_t>& b, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
@@ -132,6 +154,24 @@ eng::Texture makePicture(PictureStyle style, int width, int height, uint32_t fir
                     break;
                 }
             }
+        }
+    }
+    return t;
+}
+
+eng::Texture makePointer(int width, int height, int tipX, int tipY, uint32_t first, uint32_t second) {
+    eng::Texture t(width, height);
+    const int border = std::max(1, std::min(width, height) / 24);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!insidePointer(x, y, width, height, tipX, tipY)) continue;
+            bool edge = false;
+            for (int k = 0; k < 4 && !edge; ++k) {
+                const int nx = x + (k == 0 ? -border : k == 1 ? border : 0);
+                const int ny = y + (k == 2 ? -border : k == 3 ? border : 0);
+                edge = !insidePointer(nx, ny, width, height, tipX, tipY);
+            }
+            put(t, x, y, edge ? second : first);
         }
     }
     return t;
@@ -240,16 +280,26 @@ namespace {
 // The picture of an entry's "style" and "colors" at the given size; why not, else empty.
 std::string takePicture(const Json& p, const std::string& at, int w, int h, eng::Texture& out) {
     const std::string style = textOf(p, "style").value_or("");
-    PictureStyle ps;
+    PictureStyle ps = PictureStyle::Gradient;
+    const bool pointer = style == "pointer";
     if (style == "gradient") ps = PictureStyle::Gradient;
     else if (style == "figure") ps = PictureStyle::Figure;
     else if (style == "frame") ps = PictureStyle::Frame;
-    else return at + ": \"style\" must be \"gradient\", \"figure\" or \"frame\"";
+    else if (!pointer) return at + ": \"style\" must be \"gradient\", \"figure\", \"frame\" or \"pointer\"";
     auto colors = p.find("colors");
     if (colors == p.end() || !colors->is_array() || colors->size() != 2) return at + ": \"colors\" must list two colours";
     const auto c0 = parseColor((*colors)[0]), c1 = parseColor((*colors)[1]);
     if (!c0 || !c1) return at + ": a colour is written \"#rrggbb\" or \"#rrggbbaa\"";
-    out = makePicture(ps, w, h, *c0, *c1);
+    if (!pointer) {
+        out = makePicture(ps, w, h, *c0, *c1);
+        return {};
+    }
+    auto tip = p.find("tip");
+    const bool tipInside = tip != p.end() && tip->is_array() && tip->size() == 2 && (*tip)[0].is_number_integer() &&
+                           (*tip)[1].is_number_integer() && (*tip)[0].get<int64_t>() >= 0 &&
+                           (*tip)[0].get<int64_t>() < w && (*tip)[1].get<int64_t>() >= 0 && (*tip)[1].get<int64_t>() < h;
+    if (!tipInside) return at + ": a pointer's \"tip\" is [x, y] inside the picture";
+    out = makePointer(w, h, (*tip)[0].get<int>(), (*tip)[1].get<int>(), *c0, *c1);
     return {};
 }
 

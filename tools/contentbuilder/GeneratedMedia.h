@@ -25,7 +25,10 @@ namespace contentbuilder {
 //
 // Picture styles: "gradient" (top colour to bottom colour), "figure" (a
 // character silhouette in the first colour, outlined in the second, on a
-// transparent ground), "frame" (the first colour inside a border of the second).
+// transparent ground), "frame" (the first colour inside a border of the second),
+// "pointer" (an arrow in the first colour outlined in the second on a
+// transparent ground, its point at "tip": [x, y], its shaft running to the
+// point opposite through the centre).
 // A picture may list "tiles", each {"x", "y", "width", "height", "style",
 // "colors"} inside it, drawn over it in order: one atlas picture then holds
 // sprites of several looks.
@@ -51,6 +54,7 @@ eng::Status generateInto(const std::filesystem::path& descriptionFile, const std
 
 enum class PictureStyle { Gradient, Figure, Frame };
 eng::Texture makePicture(PictureStyle style, int width, int height, uint32_t firstRgba, uint32_t secondRgba);
+eng::Texture makePointer(int width, int height, int tipX, int tipY, uint32_t firstRgba, uint32_t secondRgba);
 // A mono 16-bit PCM WAV file of a soft triangle tone with short fades.
 std::vector<uint8_t> makeToneWav(int hz, int milliseconds);
 // The same tone's samples, at the given rate.
