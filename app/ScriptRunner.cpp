@@ -9,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/RunLog.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
 namespace app {
@@ -81,7 +83,12 @@ ScriptParse parseScript(std::string_view text) {
         } else if (word == "tap") {
             step.kind = ScriptStep::Kind::Tap;
             step.name = std::string(nextWord(rest));
-            if (step.name.empty() || !rest.empty()) return err("tap takes one object name");
+            if (step.name.empty()) return err("tap takes an object name and an optional place");
+            if (!rest.empty()) {
+                auto n = parseCount(nextWord(rest));
+                if (!n || *n < 1 || !rest.empty()) return err("tap takes an object name and an optional place");
+                step.nth = *n;
+            }
         } else if (word == "back") {
             if (!rest.empty()) return err("back takes nothing");
             step.kind = ScriptStep::Kind::Back;
@@ -109,10 +116,11 @@ ScriptParse parseScript(std::string_view text) {
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, Actions actions)
     : m_steps(std::move(steps)), m_actions(std::move(actions)) {}
 
-eng::Object* ScriptRunner::findActive(eng::Engine& engine, const std::string& name) const {
+eng::Object* ScriptRunner::findActive(eng::Engine& engine, const std::string& name, int nth) const {
     eng::Object* found = nullptr;
+    int seen = 0;
     engine.forEachLiveObject([&](eng::Object& o) {
-        if (!found && o.name() == name && o.activeInHierarchy()) found = &o;
+        if (!found && o.name() == name && o.activeInHierarchy() && ++seen == nth) found = &o;
     });
     return found;
 }
@@ -120,15 +128,29 @@ eng::Object* ScriptRunner::findActive(eng::Engine& engine, const std::string& na
 std::string describeScreen(eng::Engine& engine) {
     constexpr size_t kMostButtons = 12, kMostTexts = 8, kTextChars = 40;
     std::vector<std::string> buttons, texts;
+    eng::EventSystem& events = engine.service<eng::EventSystem>();
+    // Left out when something else lies over its centre: a page under the
+    // story page is active but not on screen.
+    auto covered = [&](eng::Object& o) {
+        const auto hits = events.raycastAll(eng::tapPoint(o));
+        if (hits.empty()) return false;
+        const eng::Object* top = &hits.front()->object();
+        for (const eng::Object* a = top; a; a = a->parent())
+            if (a == &o) return false;
+        for (const eng::Object* a = o.parent(); a; a = a->parent())
+            if (a == top) return false;
+        return true;
+    };
     engine.forEachLiveObject([&](eng::Object& o) {
         if (!o.activeInHierarchy()) return;
         if (const auto* b = o.getComponent<eng::Button>(); b && b->interactable && b->enabled() &&
                                                             buttons.size() < kMostButtons &&
                                                             std::find(buttons.begin(), buttons.end(), o.name()) ==
-                                                                buttons.end())
+                                                                buttons.end() &&
+                                                            !covered(o))
             buttons.push_back(o.name());
         if (const auto* t = o.getComponent<eng::Text>(); t && t->enabled() && !t->text.empty() &&
-                                                          texts.size() < kMostTexts) {
+                                                          texts.size() < kMostTexts && !covered(o)) {
             std::string shown = t->text;
             if (shown.size() > kTextChars) {
                 // Cut at a character's start, never inside one.
@@ -194,9 +216,12 @@ ScriptRunner::Status ScriptRunner::beforeFrame(eng::Engine& engine) {
                 ++m_waited;
                 return m_status;
             case ScriptStep::Kind::Tap: {
-                eng::Object* o = findActive(engine, step.name);
-                if (!o) return fail(engine, step, "no active object named '" + step.name + "' to tap");
-                eng::runLog("script", "line ", step.line, ": tap ", step.name);
+                eng::Object* o = findActive(engine, step.name, step.nth);
+                if (!o) {
+                    const std::string which = step.nth > 1 ? " number " + std::to_string(step.nth) : "";
+                    return fail(engine, step, "no active object" + which + " named '" + step.name + "' to tap");
+                }
+                eng::runLog("script", "line ", step.line, ": tap ", step.name, step.nth > 1 ? " " + std::to_string(step.nth) : "");
                 if (m_actions.tap) m_actions.tap(*o);
                 ++m_next;
                 // The press and the release take two frames.

@@ -18,7 +18,8 @@ namespace app {
 //   wait N              wait N frames
 //   waitfor NAME [N]    wait until an object named NAME is active (at most N frames, default 1800)
 //   waitscene NAME [N]  wait until the scene NAME is the active one (at most N frames, default 1800)
-//   tap NAME            tap the active object named NAME
+//   tap NAME [K]        tap the active object named NAME (the K-th of them in
+//                       the order of the scene tree, rows of a list from the top)
 //   back              press the back key
 //   type NAME TEXT    type TEXT into the input field on the active object named NAME
 //   screenshot FILE   write the last frame drawn as a PNG file
@@ -30,6 +31,7 @@ struct ScriptStep {
     std::string source;  // the line as written, for messages
     int frames = 0;
     std::string name;
+    int nth = 1;  // tap: which of the active objects named `name`, from 1
     std::string text;
 };
 
@@ -41,7 +43,8 @@ struct ScriptParse {
 ScriptParse parseScript(std::string_view text);
 
 // What a person would see now, in one line: the scene, the buttons that can be
-// tapped and the first texts shown (by object name and text).
+// tapped and the first texts shown (by object name and text), leaving out
+// those that something else covers.
 std::string describeScreen(eng::Engine& engine);
 
 class ScriptRunner {
@@ -64,7 +67,7 @@ public:
     const std::string& error() const { return m_error; }
 
 private:
-    eng::Object* findActive(eng::Engine& engine, const std::string& name) const;
+    eng::Object* findActive(eng::Engine& engine, const std::string& name, int nth = 1) const;
     Status fail(eng::Engine& engine, const ScriptStep& step, const std::string& what);
 
     std::vector<ScriptStep> m_steps;

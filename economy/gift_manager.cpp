@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "home/MyPageMode.h"
 #include "scenario/TutorialManager.h"
 #include "scenario/TutorialStates.h"
 #include "server/ServerAPIManager.h"
@@ -32,6 +33,9 @@ eng::Routine gift_manager::opening() {
     if (steps.gift1 == 1) {
         if (TutorialManager* tutorial = TutorialManager::existing()) tutorial->CloseAll();
         steps.gift1 = 2;
+        // The help ends here rather than at the receive, which would save its
+        // flag; saved now, so that it does not start again at every launch.
+        ServerAPIManager::GetInstance()->SetFlag(MyPageMode::kGiftHelpFlag);
     }
 }
 

@@ -36,7 +36,8 @@ public:
 
     // Behind the loading overlay: fetches the presents into items. The gift
     // help that the home page began goes on in the box's window; without one
-    // it is closed here, so its touch mask does not hold the home page.
+    // it is closed here, so its touch mask does not hold the home page, and
+    // its flag is saved.
     void OpenGiftPOPUP();
     void openGiftBox() override { OpenGiftPOPUP(); }
 

@@ -305,6 +305,18 @@ TEST(HomeEntry, TheHomeButtonsServicesHandTheHomePageBack) {
     ASSERT_TRUE(s.c.until([&] { return !TutorialManager::IsShown() && !overlayUp(); }, 600, "the gift box's end"));
     EXPECT_EQ(s.count("GetPresentBox"), fetches + 1);
     EXPECT_EQ(TutorialStates::current().gift1, 2) << "the box was opened";
+    // Saved, so that the next launch does not show the help again.
+    ASSERT_TRUE(s.c.until(
+        [] {
+            const auto& flags = ServerResCache::FlagData();
+            return std::find(flags.begin(), flags.end(), MyPageMode::kGiftHelpFlag) != flags.end();
+        },
+        120, "the gift help's flag"));
+    bool stored = false;
+    s.edit([&](standin::Player& p) {
+        stored = std::find(p.flags.begin(), p.flags.end(), MyPageMode::kGiftHelpFlag) != p.flags.end();
+    });
+    EXPECT_TRUE(stored);
 
     // With the help out of the way the first man's announcement follows; its
     // close lets the entry end, having saved his flag.

@@ -13,6 +13,7 @@
 #include "boot/pevoSDK_interface.h"
 #include "engine/core/RunLog.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "home/MyPageMode.h"
 #include "engine/ui/Text.h"
 #include "shell/loading_manager.h"
@@ -225,6 +226,13 @@ bool logged(Client& c, const char* text) {
     return false;
 }
 
+size_t timesLogged(Client& c, const char* text) {
+    size_t n = 0;
+    for (const auto& line : c.engine->service<eng::RunLog>().lines())
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
 // Every stored package matches its hash file on the content server, and the
 // preferences still read.
 void expectNothingStoredIsDamaged(Servers& servers, const fs::path& data) {
@@ -376,10 +384,21 @@ TEST(Road, AClientKilledMidDownloadResumesAndUsesNoDamagedFile) {
 
 namespace {
 
-bool pressable(Client& c, const std::string& name) {
-    eng::Object* o = c.find(name);
-    const eng::Button* b = o ? o->getComponent<eng::Button>() : nullptr;
-    return b && b->interactable;
+// The object, or the nearest one above it, takes taps.
+bool pressable(eng::Object* o) {
+    for (; o; o = o->parent())
+        if (const eng::Button* b = o->getComponent<eng::Button>()) return b->interactable && b->enabled();
+    return false;
+}
+
+// The `nth` of the shown objects named `name`, in the order of the scene tree.
+eng::Object* findShown(Client& c, const std::string& name, int nth = 1) {
+    eng::Object* found = nullptr;
+    int seen = 0;
+    c.engine->forEachLiveObject([&](eng::Object& o) {
+        if (!found && o.name() == name && o.activeInHierarchy() && ++seen == nth) found = &o;
+    });
+    return found;
 }
 
 GameInterpreter* storyInterpreter() {
@@ -404,45 +423,60 @@ struct StoryWitness {
     }
 };
 
-// A person on the story's road: a dialog is answered with its yes or its OK
-// and a help with its OK; a block waiting for a touch gets one on the screen;
-// each of `steps` is tapped in turn once its window has come up whole (the
-// frames it waits after it shows); "ending" is the first ending the rank
-// offers. Stops when `done` holds.
-bool playStory(Client& c, const std::vector<std::pair<std::string, int>>& steps, StoryWitness& seen,
-               const std::function<bool()>& done, int maxFrames = 20000) {
+// One tap of a person on the road: the `nth` shown object named `name`, once
+// it takes taps and has stood still for `settle` frames (its window come up
+// whole, its text typed). "ending" is the first ending the rank offers.
+struct Tap {
+    std::string name;
+    int settle = 30;
+    int nth = 1;
+};
+
+// A person on the road: taps each of `taps` in turn; between them a story
+// message waiting for a touch gets one on the screen, and so does a line of
+// the room search. Stops when `done` holds.
+bool walk(Client& c, const std::vector<Tap>& taps, StoryWitness& seen, const std::function<bool()>& done,
+          int maxFrames = 30000) {
+    constexpr int kTalkSettle = 20;
     size_t next = 0;
-    int shownFor = 0;
+    int shownFor = 0, talkShownFor = 0;
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         seen.look();
-        bool answered = false;
-        for (const char* b : {"YES", "OK", "btnOK"}) {
-            if (c.shown(b)) {
-                seen.taps.push_back(b);
-                answered = c.tap(b);
-                break;
+        if (next < taps.size()) {
+            std::string name = taps[next].name;
+            if (name == "ending")
+                for (const char* e : {"ending0", "ending1", "ending2", "ending3"})
+                    if (pressable(findShown(c, e))) {
+                        name = e;
+                        break;
+                    }
+            eng::Object* target = findShown(c, name, taps[next].nth);
+            if (!pressable(target)) {
+                shownFor = 0;
+            } else if (++shownFor > taps[next].settle) {
+                seen.taps.push_back(name);
+                eng::scriptedTap(*c.engine, *target);
+                c.frame();
+                c.frame();
+                ++next;
+                shownFor = 0;
+                continue;
             }
-        }
-        if (answered) continue;
-        std::string name = next < steps.size() ? steps[next].first : "";
-        if (name == "ending")
-            for (const char* e : {"ending0", "ending1", "ending2", "ending3"})
-                if (pressable(c, e)) {
-                    name = e;
-                    break;
-                }
-        if (!name.empty() && pressable(c, name) && ++shownFor > steps[next].second) {
-            seen.taps.push_back(name);
-            c.tap(name);
-            ++next;
-            shownFor = 0;
-            continue;
         }
         GameInterpreter* in = storyInterpreter();
         if (in && in->isRunning && in->gameMode == GameInterpreter::kAdvMode && in->isWaitEnter &&
             in->absoluteWait <= 0 && c.shown("clickArea")) {
             c.tap("clickArea");
+            continue;
+        }
+        eng::Object* talk = in && in->isRunning && in->gameMode == "SearchRoom" ? findShown(c, "touchArea") : nullptr;
+        talkShownFor = talk ? talkShownFor + 1 : 0;
+        if (talk && talkShownFor > kTalkSettle) {
+            eng::scriptedTap(*c.engine, *talk);
+            c.frame();
+            c.frame();
+            talkShownFor = 0;
             continue;
         }
         c.frame();
@@ -468,66 +502,116 @@ bool homeShown() {
            !home->Block->activeSelf();
 }
 
-}  // namespace
-
-// A new player skips the prologue and, with the first two chapters played
-// and the charm-point gate before the third passed, taps from the home page's
-// start button through the chapter list's play button into the third chapter.
-void startThirdChapter(Servers& servers, Client& c) {
-    std::string error;
-    ASSERT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
-    const std::string uid = ServerResCache::UserData()->UID;
-    auto player = [&](const std::function<void(standin::Player&)>& f) {
-        servers.game->withPlayers([&](standin::PlayerStore& store) {
-            standin::Player* p = store.find(uid);
-            ASSERT_TRUE(p);
-            f(*p);
-        });
-    };
-    // The day's login bonuses are taken (their question is not built yet, and
-    // a bonus never taken reads as a day change after every chapter).
-    player([](standin::Player& p) {
-        p.userData["loginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
-        p.userData["adsLoginBonusTime"] = p.userData["freeTicketLastUpdateTime"];
-    });
-    // The gift help was followed before (the gift box that goes on with it is not built yet).
-    player([](standin::Player& p) { p.flags.push_back(MyPageMode::kGiftHelpFlag); });
-    ServerResCache::FlagData().push_back(MyPageMode::kGiftHelpFlag);
-    ASSERT_TRUE(c.tap("YES")) << "the prologue is skipped";
-    ASSERT_TRUE(c.until(homeShown, 3000, "the home page"));
-    // The first two chapters are played (the second one's chat is not built
-    // yet) and the charm-point gate before the third is passed.
-    player([](standin::Player& p) {
-        p.seriesRecords[0]["currentChapterDone"] = nlohmann::json::array({10000902, 10001001, 10001002});
-        p.story["motedoPassed"] = nlohmann::json::array({10001003});
-    });
-    ASSERT_TRUE(c.tap("btnReload"));
-    ASSERT_TRUE(c.until(homeShown, 3000, "the home page again"));
-    servers.game->clearRequests();
-
-    ASSERT_TRUE(c.tap("btnStart"));
-    ASSERT_TRUE(c.until([&] { return c.shown(episodePOPUP_manager::kTemplate); }, 600, "the episode pop-up"));
-    ASSERT_TRUE(c.tap("playBTN"));
+bool storyOver() {
+    GameInterpreter* in = storyInterpreter();
+    return in && !in->isRunning && !ADVManager::existing()->object().activeInHierarchy() && homeShown();
 }
 
-TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
-    Servers servers(std::nullopt, Servers::sampleStories());
+// The first home page of a new player: the prologue skipped through its
+// question, the day's login bonus taken single and its calendar closed, the
+// ad bonus declined, the two helps read and the gift box tapped where the
+// help points; then the start button, the episode's play button and the
+// ticket for chapter 1.
+const std::vector<Tap> kHomeToChapterOne = {
+    {"YES", 10},       {"NO", 20},      {"OK", 20},      {"NO", 20},     {"btnOK", 30},
+    {"btnOK", 30},     {"btnGift", 30}, {"btnStart", 30}, {"playBTN", 40}, {"YES", 10},
+};
+// Chapter 1's room search: the banner, the receipt and its picture, the seats,
+// the bag and the key under it; the chapter's end asks for a ticket for the
+// next chapter, which is declined, so the end leads home (whose ad bonus is
+// declined again).
+const std::vector<Tap> kChapterOne = {
+    {"startUI", 30}, {"cafe_receipt", 30}, {"showImgUI", 60}, {"arrowRight", 30},
+    {"cafe_bag", 30}, {"cafe_key", 60},     {"NO", 20},        {"NO", 20},
+};
+// Chapter 2 from the home page: the first partner's chat (the photo, the
+// monologue, its capture, back, the reply sent), then the second partner,
+// whose sticker hands over to the timeline: the photo's capture, the post's
+// comment, the poster's profile through the friend list; then the in-story
+// choice.
+const std::vector<Tap> kChapterTwo = {
+    {"btnStart", 30},         {"playBTN", 40},      {"YES", 10},         {"charaPrefab", 40},
+    {"photoThum", 60},        {"OSScreen", 30},     {"talktime_photo_shot", 30}, {"talktime_back", 90},
+    {"talktime_send", 400},   {"charaPrefab", 420, 2}, {"photoImg", 240},  {"ff_photo_shot", 30},
+    {"ff_back", 150},         {"commentCount", 60}, {"ff_shot", 60},     {"ff_home", 150},
+    {"ff_friend", 60},        {"prefabCharalink", 60}, {"profileBtn", 60}, {"ff_shot", 60},
+};
+// The in-story choice of chapter 2 (the second answer jumps to its label);
+// the chapter's end goes on to the charm-point gate before chapter 3 (its
+// help read, its challenge taken) and chapter 3's ticket is taken; chapter 3's
+// choice window, evidence and culprit selection, the result window with its
+// first helps, its next button, the first ending the rank offers and its
+// confirmation; the ending chapter plays and its end leads home.
+const std::vector<Tap> kChoiceToTheEnd = {
+    {"choice1", 30},      {"btnOK", 30},        {"GoChallenge", 30},    {"YES", 10},
+    {"select_confirm", 45}, {"evidence_confirm", 45},
+    {"chara_btn1", 240},  {"chara_confirm", 30}, {"btnOK", 60},          {"btnOK", 30},
+    {"btnNext", 240},
+    {"ending", 120},      {"YES", 20},
+};
+
+std::string joinedNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
+    return out;
+}
+
+template <class... Lists>
+std::vector<Tap> joined(const Lists&... lists) {
+    std::vector<Tap> out;
+    (out.insert(out.end(), lists.begin(), lists.end()), ...);
+    return out;
+}
+
+// A new player from the first scene to the home page.
+void newPlayerAtHome(Servers& servers, Client& c) {
+    std::string error;
+    ASSERT_EQ(c.runScript(sourceRoot() / kNewPlayerScript, error), app::ScriptRunner::Status::Finished) << error;
+    servers.game->clearRequests();
+}
+
+// The stand-in of scripts/run: the sample's rewards (the day's login bonus among them) and story tables.
+fs::path sampleRewards() { return download_test::sourceRoot() / "content" / "sample"; }
+
+const standin::Player* storedPlayer(standin::PlayerStore& store) { return store.find(ServerResCache::UserData()->UID); }
+
+}  // namespace
+
+TEST(Road, ANewPlayerPlaysTheFirstEpisodeFromTheHomePageToItsEnding) {
+    Servers servers(sampleRewards(), Servers::sampleStories());
     testing_support::TempDir data;
     LoggedClient c(servers, data.path());
-    ASSERT_NO_FATAL_FAILURE(startThirdChapter(servers, c));
+    ASSERT_NO_FATAL_FAILURE(newPlayerAtHome(servers, c));
     StoryWitness seen;
-    const std::vector<std::pair<std::string, int>> steps = {{"select_confirm", 45}, {"evidence_confirm", 45},
-                                                            {"chara_btn1", 240},    {"chara_confirm", 30},
-                                                            {"btnNext", 240},       {"ending", 120}};
-    auto backHome = [&] {
-        GameInterpreter* in = storyInterpreter();
-        return !storyRequests(*servers.game).empty() && storyRequests(*servers.game).back().rfind("StoryFinish", 0) == 0 &&
-               in && !in->isRunning && !ADVManager::existing()->object().activeInHierarchy() && homeShown();
+    auto finished = [&](int chapter) {
+        return [&, chapter] {
+            const auto requests = storyRequests(*servers.game);
+            return !requests.empty() &&
+                   requests.back().rfind("StoryFinish {\"chapterID\":" + std::to_string(chapter), 0) == 0 && storyOver();
+        };
     };
-    ASSERT_TRUE(playStory(c, steps, seen, backHome)) << app::describeScreen(*c.engine);
+    // Chapter 1 and its end: home again, with no day-change dialog on the way.
+    ASSERT_TRUE(walk(c, joined(kHomeToChapterOne, kChapterOne), seen, [&] {
+        return logged(c, "dialog    loginBonus_ADSASK_popup") && homeShown() &&
+               std::count(seen.taps.begin(), seen.taps.end(), "NO") == 4;
+    })) << app::describeScreen(*c.engine) << "\ntapped: " << joinedNames(seen.taps);
+    EXPECT_FALSE(logged(c, "因為日期變化")) << "the day's bonus was taken, so the chapter's end is no day change";
+    EXPECT_TRUE(seen.modes.count("SearchRoom"));
+    ASSERT_TRUE(walk(c, joined(kChapterTwo, kChoiceToTheEnd), seen, finished(10001004)))
+        << app::describeScreen(*c.engine) << "\ntapped: " << joinedNames(seen.taps);
 
     EXPECT_EQ(storyRequests(*servers.game),
               (std::vector<std::string>{
+                  R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
+                  R"(StoryStartNext {"episodeID":1,"payTicket":true,"seriesID":100})",
+                  R"(StoryFinish {"chapterID":10001001,"endEvent":1})",
+                  R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
+                  R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
+                  R"(StoryStartNext {"episodeID":1,"payTicket":true,"seriesID":100})",
+                  R"(StoryCheckPoint {"chapterID":10001002,"labelID":"choice_zhou","penaltyScore":10})",
+                  R"(StoryFinish {"chapterID":10001002,"endEvent":2})",
+                  R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
+                  R"(StoryCompleteMotedoMission {"chapterID":10001003})",
                   R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
                   R"(StoryStartNext {"episodeID":1,"payTicket":true,"seriesID":100})",
                   R"(StoryCheckPoint {"chapterID":10001003,"labelID":"question_lin","penaltyScore":0})",
@@ -537,28 +621,33 @@ TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
                   R"(StoryResultSelect {"chapterID":10001004})",
                   R"(StoryFinish {"chapterID":10001004,"endEvent":1})",
               }))
-        << "the ticket asked for, the question, the evidence, the culprit, the ending and its chapter";
-    EXPECT_THAT(seen.modes, testing::ElementsAre("CharaSelect", "Evidence", "Select"));
+        << "chapter 1 with its ticket, its end and the next chapter's ticket declined; chapter 2 from the home page, "
+           "its choice and end; the gate's challenge; chapter 3's ticket, question, evidence, culprit and end; the ending "
+           "and its chapter";
+    EXPECT_THAT(seen.modes, testing::IsSupersetOf({"SearchRoom", "TalkTime", "FindFriend", "CharaSelect", "Evidence", "Select"}));
+    EXPECT_THAT(seen.messages, testing::Contains(testing::HasSubstr("好久不見")));
+    EXPECT_THAT(seen.messages, testing::Contains(testing::HasSubstr("我不會讓妳後悔的"))) << "the second answer's branch";
     EXPECT_THAT(seen.messages, testing::Contains(testing::HasSubstr("三個人都在等我的答案")));
     EXPECT_THAT(seen.messages, testing::Contains(testing::HasSubstr("這封信的日期不對")));
-    EXPECT_THAT(seen.taps, testing::Contains("ending3")) << "rank C offers the last ending only";
 
     // What the stand-in keeps is what the client shows.
     nlohmann::json stored;
     servers.game->withPlayers([&](standin::PlayerStore& store) {
-        const standin::Player* p = store.find(ServerResCache::UserData()->UID);
+        const standin::Player* p = storedPlayer(store);
         ASSERT_TRUE(p);
-        stored = {p->seriesRecords[0]["currentChapterDone"], p->userData["freeTicket"]};
+        stored = {p->seriesRecords[0]["currentChapterDone"], p->userData["freeTicket"], p->flags};
     });
     const SeriesRecord* series = ServerResCache::StorySeriesRecords()->GetSeriesRecord(100);
     ASSERT_TRUE(series);
     EXPECT_EQ(stored[0], nlohmann::json(series->currentChapterDone));
-    EXPECT_THAT(series->currentChapterDone, testing::IsSupersetOf({10001003, 10001004}));
-    EXPECT_EQ(stored[1], ServerResCache::UserData()->freeTicket) << "one ticket spent";
+    EXPECT_THAT(series->currentChapterDone, testing::IsSupersetOf({10001001, 10001002, 10001003, 10001004}));
+    EXPECT_EQ(stored[1], ServerResCache::UserData()->freeTicket) << "a ticket spent per chapter";
+    EXPECT_THAT(stored[2], testing::Contains(MyPageMode::kGiftHelpFlag)) << "the gift help is not shown again";
     const EpisodeRecord* episode = ServerResCache::StoryEpisodeRecords()->GetEpisodeRecord(100, 1);
     ASSERT_TRUE(episode);
     EXPECT_TRUE(episode->cleared);
     EXPECT_EQ(ServerResCache::StoryResultData()->gainRank, "C");
+    EXPECT_THAT(seen.taps, testing::Contains("ending3")) << "rank C offers the last ending only";
     loading_manager* loading = loading_manager::instance();
     EXPECT_FALSE(loading && loading->isLoading);
 
@@ -567,30 +656,34 @@ TEST(Road, FromTheHomePageIntoTheSampleChapterAndBack) {
     testing_support::readScreenshot(renderer, "road_back_home");
 }
 
-TEST(Road, TheStoryDemoScriptPlaysTheThirdChapterFromTheHomePage) {
-    Servers servers(download_test::sourceRoot() / "content" / "sample", Servers::sampleStories());
+TEST(Road, TheStoryDemoScriptPlaysTheFirstEpisodeFromTheHomePage) {
+    Servers servers(sampleRewards(), Servers::sampleStories());
     testing_support::TempDir data;
     LoggedClient c(servers, data.path());
     std::string error;
-    ASSERT_EQ(c.runScript(sourceRoot() / "scripts/demo/story-road.txt", error), app::ScriptRunner::Status::Finished) << error;
+    ASSERT_EQ(c.runScript(sourceRoot() / "scripts/demo/story-road.txt", error), app::ScriptRunner::Status::Finished)
+        << error << "\n" << joinedNames(storyRequests(*servers.game));
     EXPECT_TRUE(c.inScene("MyPage"));
     EXPECT_TRUE(MyPageMode::instance() && MyPageMode::instance()->object().activeInHierarchy());
     EXPECT_THAT(storyRequests(*servers.game),
-                testing::IsSupersetOf({R"(StoryCheckPoint {"chapterID":10001003,"labelID":"question_lin","penaltyScore":0})",
+                testing::IsSupersetOf({R"(StoryFinish {"chapterID":10001001,"endEvent":1})",
+                                       R"(StoryCheckPoint {"chapterID":10001002,"labelID":"choice_zhou","penaltyScore":10})",
+                                       R"(StoryCompleteMotedoMission {"chapterID":10001003})",
                                        R"(StoryCheckPoint {"chapterID":10001003,"labelID":"","penaltyScore":20})",
-                                       R"(StoryFinish {"chapterID":10001003,"endEvent":2})"}))
-        << "the chapter's decisions and its end reached the stand-in";
+                                       R"(StoryFinish {"chapterID":10001004,"endEvent":1})"}))
+        << "the chapters' decisions and their ends reached the stand-in";
 }
 
 TEST(Road, TheStandInStoppedMidChapterAsksToTryAgainAndTheChapterGoesOn) {
-    Servers servers(std::nullopt, Servers::sampleStories());
+    Servers servers(sampleRewards(), Servers::sampleStories());
     testing_support::TempDir data;
     LoggedClient c(servers, data.path());
-    ASSERT_NO_FATAL_FAILURE(startThirdChapter(servers, c));
+    ASSERT_NO_FATAL_FAILURE(newPlayerAtHome(servers, c));
     StoryWitness seen;
-    // Stopped while the choice window waits, so that its check point finds no server.
-    const std::vector<std::pair<std::string, int>> upToTheChoice = {};
-    ASSERT_TRUE(playStory(c, upToTheChoice, seen, [&] { return c.shown("select_confirm"); }));
+    // Stopped while chapter 2's choice waits, so that its check point finds no server.
+    ASSERT_TRUE(walk(c, joined(kHomeToChapterOne, kChapterOne, kChapterTwo), seen,
+                     [&] { return pressable(findShown(c, "choice1")); }))
+        << app::describeScreen(*c.engine);
     servers.game->stop();
     bool restarted = false;
     c.afterFrame = [&](bool) {
@@ -599,15 +692,12 @@ TEST(Road, TheStandInStoppedMidChapterAsksToTryAgainAndTheChapterGoesOn) {
             restarted = true;
         }
     };
-    const std::vector<std::pair<std::string, int>> steps = {{"select_confirm", 45}, {"evidence_confirm", 45},
-                                                            {"chara_btn1", 240},    {"chara_confirm", 30}};
-    ASSERT_TRUE(playStory(c, steps, seen, [&] {
-        const auto requests = storyRequests(*servers.game);
-        return !requests.empty() && requests.back().rfind("StoryFinish", 0) == 0;
-    })) << app::describeScreen(*c.engine);
+    const size_t finishesBefore = timesLogged(c, "StoryFinish: ok");
+    ASSERT_TRUE(walk(c, {{"choice1", 30}, {"OK", 20}}, seen,
+                     [&] { return timesLogged(c, "StoryFinish: ok") > finishesBefore; }))
+        << app::describeScreen(*c.engine);
     c.afterFrame = {};
     EXPECT_TRUE(restarted);
-    ASSERT_TRUE(c.until([&] { return logged(c, "StoryFinish: ok"); }, 600, "the end's reply"));
     const std::string log = fileText(data.path() / app::kRunLogFile);
     size_t at = 0;
     for (const char* line : {"StoryCheckPoint: no connection", "dialog    small_popUp_super: 連線失敗", "StoryCheckPoint: ok",
@@ -615,14 +705,15 @@ TEST(Road, TheStandInStoppedMidChapterAsksToTryAgainAndTheChapterGoesOn) {
         at = log.find(line, at);
         ASSERT_NE(at, std::string::npos) << "the log tells, in order: " << line;
     }
-    // The stand-in kept each decision once, as the client made them.
+    EXPECT_THAT(seen.messages, testing::Contains(testing::HasSubstr("我不會讓妳後悔的"))) << "the chapter went on";
+    // The stand-in kept the decision once, as the client made it.
     nlohmann::json checkPoints;
     servers.game->withPlayers([&](standin::PlayerStore& store) {
-        const standin::Player* p = store.find(ServerResCache::UserData()->UID);
+        const standin::Player* p = storedPlayer(store);
         ASSERT_TRUE(p);
         checkPoints = p->story["checkPoints"];
     });
     std::vector<std::string> labels;
     for (const auto& point : checkPoints) labels.push_back(point.value("labelID", "?"));
-    EXPECT_EQ(labels, (std::vector<std::string>{"question_lin", "evidence_letter", ""}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"choice_zhou"}));
 }

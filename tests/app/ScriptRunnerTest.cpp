@@ -37,8 +37,10 @@ TEST(Script, ErrorsNameTheLine) {
         {"wait 1\njump 3\n", "line 2: unknown step 'jump'"},
         {"wait x", "line 1: wait takes one frame count"},
         {"wait -1", "line 1: wait takes one frame count"},
-        {"\n\ntap\n", "line 3: tap takes one object name"},
-        {"tap a b", "line 1: tap takes one object name"},
+        {"\n\ntap\n", "line 3: tap takes an object name and an optional place"},
+        {"tap a b", "line 1: tap takes an object name and an optional place"},
+        {"tap a 0", "line 1: tap takes an object name and an optional place"},
+        {"tap a 2 3", "line 1: tap takes an object name and an optional place"},
         {"waitfor", "line 1: waitfor needs an object name"},
         {"waitscene", "line 1: waitscene needs a scene name"},
         {"waitscene A b", "line 1: waitscene takes a name and an optional frame count"},
@@ -84,6 +86,29 @@ TEST(Script, WaitsTapsAndFailsOnMissingObjects) {
     }
     EXPECT_EQ(taps, 1);
     EXPECT_THAT(r.error(), testing::StartsWith("line 4 (tap Gone): no active object named 'Gone' to tap; on screen: "));
+}
+
+// Rows of a list share their name; a place picks one in the order of the
+// scene tree, counting only the rows that are shown.
+TEST(Script, ATapWithAPlaceTakesThatOneOfTheShownObjectsOfTheName) {
+    testing_support::Harness h;
+    eng::Object* list = eng::Object::create("list");
+    std::vector<eng::Object*> rows;
+    for (const char* label : {"first", "hidden", "second", "third"}) {
+        eng::Object* row = eng::Object::create("row");
+        row->setParent(list);
+        row->addComponent<eng::Text>()->text = label;
+        rows.push_back(row);
+    }
+    rows[1]->setActive(false);
+    std::vector<std::string> tapped;
+    auto p = parseScript("tap row 2\ntap row\ntap row 3\ntap row 4\n");
+    ASSERT_EQ(p.error, "");
+    ScriptRunner r(p.steps, {[&](eng::Object& o) { tapped.push_back(o.getComponent<eng::Text>()->text); }, nullptr});
+    int frames = 0;
+    while (r.beforeFrame(h.engine()) == ScriptRunner::Status::Running && frames++ < 20) h.step();
+    EXPECT_EQ(tapped, (std::vector<std::string>{"second", "first", "third"}));
+    EXPECT_THAT(r.error(), testing::StartsWith("line 4 (tap row 4): no active object number 4 named 'row' to tap; "));
 }
 
 TEST(Script, WaitForGivesUpAfterItsFrames) {
