@@ -27,18 +27,22 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "home/MyPageMode.h"
 #include "investigation/ModeMurkleSearchRoom.h"
+#include "investigation/ModeMurkleEvidence.h"
 #include "investigation/ModeMurkleFindFriend.h"
 #include "investigation/ModeMurkleTalkTime.h"
 #include "investigation/PrefabFF.h"
+#include "investigation/WindowMurkleSelect.h"
 #include "investigation/PrefabTalkTime.h"
 #include "scenario/ADVChoiceManager.h"
 #include "scenario/ADVManager.h"
 #include "scenario/PrefabADVChoice.h"
+#include "server/ServerResCache.h"
 #include "scenario/GameInterpreter.h"
 #include "scenario/GameMessage.h"
 #include "scenario/GameMessageMini.h"
@@ -241,8 +245,14 @@ std::string waitingMessage() {
     return text ? text->text : std::string();
 }
 
-// What the sample leaves out on purpose.
-constexpr const char* kLeftOut[] = {"bg_tutorial_mask_gift1", "bg_tutorial_mask_motedo1", "seachroom_opn"};
+// What the road may not find: the masks of the gift help and the gate's
+// help, which the sample leaves out (with them the helps would hold every
+// touch but their button's); the room's opening animation (the sample has no
+// vector animations); the rank C pattern, which the result window loads but
+// shows for higher ranks only; the story map, not built yet (an ending's way
+// to it ends on the home page).
+constexpr const char* kLeftOut[] = {"bg_tutorial_mask_gift1", "bg_tutorial_mask_motedo1", "seachroom_opn",
+                                    "object_achievement_rank_c_pattern", "找不到prefab：storyMap"};
 
 GameInterpreter* story() {
     ADVManager* page = ADVManager::existing();
@@ -252,6 +262,18 @@ GameInterpreter* story() {
 bool inMode(const char* mode) {
     GameInterpreter* in = story();
     return in && in->isRunning && in->gameMode == mode;
+}
+
+// The story operations the stand-in ran, with their parameters.
+std::vector<std::string> storyRequests(standin::StandinServer& game) {
+    std::vector<std::string> out;
+    for (const auto& r : game.requests()) {
+        if (r.outcome != standin::ReceivedRequest::Outcome::Executed || r.operation.rfind("Story", 0) != 0) continue;
+        nlohmann::json params = r.params;
+        for (const char* own : {"UID", "token"}) params.erase(own);
+        out.push_back(r.operation + " " + params.dump());
+    }
+    return out;
 }
 
 bool homeShown() {
@@ -356,67 +378,108 @@ struct Timeline {
 
 }  // namespace
 
-TEST(WindowRoad, APersonWithTheMousePlaysFromTheTitleThroughTwoChaptersAndPastTheCharmPointGate) {
+// A person's run in a window of 600 x 800 (wider than the screen's shape,
+// so there are bars left and right) against the stand-in on the sample.
+struct WindowRoadRun {
+    static constexpr int kWidth = 600, kHeight = 800;
+
     OffscreenVideo video;
-    Servers servers(sourceRoot() / "content/sample", Servers::sampleStories());
-    ASSERT_TRUE(servers.running());
+    Servers servers{sourceRoot() / "content/sample", Servers::sampleStories()};
     testing_support::TempDir data;
-    app::Options options;
-    options.dataDir = data.path() / "client";
-    options.gateway = servers.base(servers.gamePort);
-    options.seed = 5;
-    // Counted frames of a fixed step: the frame clock is the test's, not the wall's.
-    options.frames = 60000;
-    // Wider than the screen's shape, so there are bars left and right.
-    constexpr int kWidth = 600, kHeight = 800;
-    app::ClientRun run(options, {kWidth, kHeight});
-    ASSERT_EQ(run.start(), std::nullopt);
-    ASSERT_EQ(run.renderer().mode(), eng::Renderer::Mode::Window) << "a window, not the headless drawing";
-    ASSERT_NE(run.renderer().windowId(), 0u);
+    app::ClientRun run{options(servers, data), {kWidth, kHeight}};
     Person person{run, kWidth, kHeight};
 
-    // The title: the film skipped, a guest login, the terms agreed to.
-    ASSERT_TRUE(person.click("block_btn", 1200));
-    ASSERT_TRUE(person.click("LoginGuest"));
-    ASSERT_TRUE(person.until([&] { return person.shown("guestLogin_popUp"); }, 1800, "the guest login notice"));
-    ASSERT_TRUE(person.click("OK"));
-    ASSERT_TRUE(person.until([&] { return person.shown("TermsofService_popUp"); }, 3600, "the terms"));
-    {
-        // A click on the bar beside the screen, level with the agree button, presses nothing.
-        const SDL_Point yes = person.over("YES");
-        person.button(SDL_MOUSEBUTTONDOWN, {kWidth - 3, yes.y});
-        ASSERT_TRUE(person.frame());
-        person.button(SDL_MOUSEBUTTONUP, {kWidth - 3, yes.y});
-        ASSERT_TRUE(person.frames(30));
-        ASSERT_TRUE(person.shown("TermsofService_popUp"));
+    static app::Options options(Servers& servers, testing_support::TempDir& data) {
+        app::Options o;
+        o.dataDir = data.path() / "client";
+        o.gateway = servers.base(servers.gamePort);
+        o.seed = 5;
+        // Counted frames of a fixed step: the frame clock is the test's, not the wall's.
+        o.frames = 60000;
+        return o;
     }
-    ASSERT_TRUE(person.click("YES"));
 
-    // The name, typed as a keyboard would: a slip taken back with Backspace.
-    ASSERT_TRUE(person.until([&] { return person.shown("name_popUp"); }, 1800, "the name entry"));
-    ASSERT_TRUE(person.click("lastName"));
-    person.type("林");
-    ASSERT_TRUE(person.click("firstName"));
-    person.type("小美x");
-    person.key(SDLK_BACKSPACE);
-    ASSERT_TRUE(person.frames(2));
-    EXPECT_EQ(person.fieldText("lastName"), "林");
-    EXPECT_EQ(person.fieldText("firstName"), "小美");
-    ASSERT_TRUE(person.click("Done"));
-    ASSERT_TRUE(person.click("YES", 600));
-
-    // The download, then the home page.
-    ASSERT_TRUE(person.until([&] { return person.shown("small_popUp_super"); }, 3600, "the download question"));
-    ASSERT_TRUE(person.click("OK"));
-    ASSERT_TRUE(person.until([&] { return run.engine().activeSceneName() == "MyPage"; }, 7200, "the home page"));
-
-    // The prologue skipped, the day's login bonuses declined, the two helps
-    // read and the gift box opened where the help's hand points.
-    for (const char* answer : {"YES", "NO", "OK", "NO", "btnOK", "btnOK", "btnGift"}) {
-        SCOPED_TRACE(answer);
-        ASSERT_TRUE(person.click(answer, 1200));
-        ASSERT_TRUE(person.frames(20));
+    void start() {
+        ASSERT_TRUE(servers.running());
+        ASSERT_EQ(run.start(), std::nullopt);
+        ASSERT_EQ(run.renderer().mode(), eng::Renderer::Mode::Window) << "a window, not the headless drawing";
+        ASSERT_NE(run.renderer().windowId(), 0u);
     }
+
+    // A new player from the title to the home page, by mouse and keyboard.
+    void toHome() {
+        // The title: the film skipped, a guest login, the terms agreed to.
+        ASSERT_TRUE(person.click("block_btn", 1200));
+        ASSERT_TRUE(person.click("LoginGuest"));
+        ASSERT_TRUE(person.until([&] { return person.shown("guestLogin_popUp"); }, 1800, "the guest login notice"));
+        ASSERT_TRUE(person.click("OK"));
+        ASSERT_TRUE(person.until([&] { return person.shown("TermsofService_popUp"); }, 3600, "the terms"));
+        {
+            // A click on the bar beside the screen, level with the agree button, presses nothing.
+            const SDL_Point yes = person.over("YES");
+            person.button(SDL_MOUSEBUTTONDOWN, {kWidth - 3, yes.y});
+            ASSERT_TRUE(person.frame());
+            person.button(SDL_MOUSEBUTTONUP, {kWidth - 3, yes.y});
+            ASSERT_TRUE(person.frames(30));
+            ASSERT_TRUE(person.shown("TermsofService_popUp"));
+        }
+        ASSERT_TRUE(person.click("YES"));
+
+        // The name, typed as a keyboard would: a slip taken back with Backspace.
+        ASSERT_TRUE(person.until([&] { return person.shown("name_popUp"); }, 1800, "the name entry"));
+        ASSERT_TRUE(person.click("lastName"));
+        person.type("林");
+        ASSERT_TRUE(person.click("firstName"));
+        person.type("小美x");
+        person.key(SDLK_BACKSPACE);
+        ASSERT_TRUE(person.frames(2));
+        EXPECT_EQ(person.fieldText("lastName"), "林");
+        EXPECT_EQ(person.fieldText("firstName"), "小美");
+        ASSERT_TRUE(person.click("Done"));
+        ASSERT_TRUE(person.click("YES", 600));
+
+        // The download, then the home page.
+        ASSERT_TRUE(person.until([&] { return person.shown("small_popUp_super"); }, 3600, "the download question"));
+        ASSERT_TRUE(person.click("OK"));
+        ASSERT_TRUE(person.until([&] { return run.engine().activeSceneName() == "MyPage"; }, 7200, "the home page"));
+
+        // The prologue skipped, the day's login bonuses declined, the two helps
+        // read and the gift box opened where the help's hand points.
+        for (const char* answer : {"YES", "NO", "OK", "NO", "btnOK", "btnOK", "btnGift"}) {
+            SCOPED_TRACE(answer);
+            ASSERT_TRUE(person.click(answer, 1200));
+            ASSERT_TRUE(person.frames(20));
+        }
+    }
+
+    // Every picture and template on the way was there but those of kLeftOut.
+    void expectNothingMissing() {
+        for (const std::string& line : run.engine().service<eng::RunLog>().lines()) {
+            if (line.find("找不到") == std::string::npos) continue;
+            const bool left = std::any_of(std::begin(kLeftOut), std::end(kLeftOut),
+                                          [&](const char* name) { return line.find(name) != std::string::npos; });
+            EXPECT_TRUE(left) << line;
+        }
+    }
+
+    // Closing the window ends the run.
+    void close() {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        e.window.windowID = run.renderer().windowId();
+        person.push(e);
+        EXPECT_FALSE(run.frame());
+        EXPECT_EQ(run.finish(), 0);
+    }
+};
+
+TEST(WindowRoad, APersonWithTheMousePlaysFromTheTitleThroughTwoChaptersAndPastTheCharmPointGate) {
+    WindowRoadRun r;
+    ASSERT_NO_FATAL_FAILURE(r.start());
+    ASSERT_NO_FATAL_FAILURE(r.toHome());
+    app::ClientRun& run = r.run;
+    Person& person = r.person;
 
     // The window pulled out into a landscape one: the screen now sits
     // between wide bars, and the clicks follow it there.
@@ -572,25 +635,85 @@ TEST(WindowRoad, APersonWithTheMousePlaysFromTheTitleThroughTwoChaptersAndPastTh
     ASSERT_TRUE(person.until([&] { return !(third = waitingMessage()).empty(); }, 1800, "the third chapter"));
     EXPECT_NE(third.find("三個人都在等我的答案"), std::string::npos) << third;
 
-    // Every picture and template on the way was there, but the masks of the
-    // gift help and the gate's help, which the sample leaves out (with them
-    // the helps would hold every touch but their button's), and the room's
-    // opening animation (the sample has no vector animations).
-    for (const std::string& line : run.engine().service<eng::RunLog>().lines()) {
-        if (line.find("找不到") == std::string::npos) continue;
-        const bool left = std::any_of(std::begin(kLeftOut), std::end(kLeftOut),
-                                      [&](const char* name) { return line.find(name) != std::string::npos; });
-        EXPECT_TRUE(left) << line;
-    }
+    r.expectNothingMissing();
 
-    // Closing the window ends the run.
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = run.renderer().windowId();
-    person.push(close);
-    EXPECT_FALSE(run.frame());
-    EXPECT_EQ(run.finish(), 0);
+    r.close();
+}
+
+// The third chapter's investigation by mouse, to its ending and home. The
+// stand-in holds the first two chapters and the charm-point gate as done
+// (the test above plays them): the whole road in one window run takes
+// longer than a test may, since the software renderer draws every frame.
+TEST(WindowRoad, APersonWithTheMousePlaysTheThirdChaptersInvestigationToItsEndingAndHome) {
+    WindowRoadRun r;
+    ASSERT_NO_FATAL_FAILURE(r.start());
+    ASSERT_NO_FATAL_FAILURE(r.toHome());
+    Person& person = r.person;
+    r.servers.game->withPlayers([&](standin::PlayerStore& store) {
+        standin::Player* p = store.find(ServerResCache::UserData()->UID);
+        ASSERT_TRUE(p);
+        p->seriesRecords[0]["currentChapterDone"] = nlohmann::json::array({10000902, 10001001, 10001002});
+        p->story["motedoPassed"] = nlohmann::json::array({10001003});
+    });
+    r.servers.game->clearRequests();
+    ASSERT_TRUE(person.until(homeShown, 600, "the home page"));
+    ASSERT_TRUE(person.click("btnReload"));
+    ASSERT_TRUE(person.click("NO", 600)) << "the ad bonus, offered at every home visit of the day";
+    ASSERT_TRUE(person.until(homeShown, 600, "the home page again"));
+    ASSERT_TRUE(person.click("btnStart"));
+    ASSERT_TRUE(person.click("playBTN", 600));
+    ASSERT_TRUE(person.click("YES", 600)) << "a ticket for the third chapter";
+
+    // The choice window: its drum dragged up by one row to the second
+    // answer, which the confirmation takes.
+    ASSERT_TRUE(readOn(person, [&] { return inMode("Select") && person.shown("select_confirm"); }, 3600,
+                       "the choice window"));
+    auto* choice = static_cast<WindowMurkleSelect*>(story()->selectModeObj.get());
+    ASSERT_TRUE(person.until([&] { return !choice->isBusy(); }, 600, "the choice window in place"));
+    const float scale = float(WindowRoadRun::kHeight) / eng::kReferenceHeight;
+    ASSERT_TRUE(person.dragOn(&choice->scorllRect->object(), 0, -int(WindowMurkleSelect::kRowHeight * scale)));
+    ASSERT_TRUE(person.frames(30));
+    EXPECT_EQ(choice->selectIndex, 1) << "the drum rests on the second answer";
+    ASSERT_TRUE(person.click("select_confirm"));
+
+    // The evidence box: the receipt looked at, then the letter shown.
+    ASSERT_TRUE(readOn(person, [&] { return inMode("Evidence") && person.shown("evidence_confirm"); }, 3600,
+                       "the evidence box"));
+    auto* box = static_cast<ModeMurkleEvidence*>(story()->eviMode.get());
+    ASSERT_TRUE(person.clickOn(box->listScollRoot->findDescendant("1"), "the receipt's cell"));
+    EXPECT_EQ(box->bigBoxName->text, "咖啡店的收據");
+    ASSERT_TRUE(person.clickOn(box->listScollRoot->findDescendant("0"), "the letter's cell"));
+    EXPECT_EQ(box->bigBoxName->text, "沒寄出的信");
+    ASSERT_TRUE(person.click("evidence_confirm"));
+
+    // The culprit: the first of the men, confirmed.
+    ASSERT_TRUE(readOn(person, [&] { return inMode("CharaSelect") && person.shown("chara_btn1"); }, 3600,
+                       "the culprit selection"));
+    ASSERT_TRUE(person.frames(240)) << "the men come in";
+    ASSERT_TRUE(person.click("chara_btn1"));
+    ASSERT_TRUE(person.click("chara_confirm", 600));
+
+    // The result window, its ending choice, the ending's chapter and home.
+    ASSERT_TRUE(person.click("btnNext", 3600));
+    ASSERT_TRUE(person.until([&] { return person.shown("ending3"); }, 600, "the endings"));
+    ASSERT_TRUE(person.click("ending3"));
+    ASSERT_TRUE(person.click("YES", 600));
+    ASSERT_TRUE(readOn(person, homeShown, 3600, "the home page after the ending"));
+
+    EXPECT_EQ(storyRequests(*r.servers.game),
+              (std::vector<std::string>{
+                  R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
+                  R"(StoryStartNext {"episodeID":1,"payTicket":true,"seriesID":100})",
+                  R"(StoryCheckPoint {"chapterID":10001003,"labelID":"question_zhou","penaltyScore":10})",
+                  R"(StoryCheckPoint {"chapterID":10001003,"labelID":"evidence_letter","penaltyScore":0})",
+                  R"(StoryCheckPoint {"chapterID":10001003,"labelID":"","penaltyScore":20})",
+                  R"(StoryFinish {"chapterID":10001003,"endEvent":2})",
+                  R"(StoryResultSelect {"chapterID":10001004})",
+                  R"(StoryFinish {"chapterID":10001004,"endEvent":1})",
+              }))
+        << "the second answer, the letter, the culprit, the ending and its chapter";
+    r.expectNothingMissing();
+    r.close();
 }
 
 // Started for a window where there is no display: a run that nothing drives
