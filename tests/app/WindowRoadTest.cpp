@@ -26,14 +26,19 @@
 #include "engine/core/RunLog.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "home/MyPageMode.h"
 #include "investigation/ModeMurkleSearchRoom.h"
+#include "investigation/ModeMurkleFindFriend.h"
 #include "investigation/ModeMurkleTalkTime.h"
+#include "investigation/PrefabFF.h"
 #include "investigation/PrefabTalkTime.h"
+#include "scenario/ADVChoiceManager.h"
 #include "scenario/ADVManager.h"
+#include "scenario/PrefabADVChoice.h"
 #include "scenario/GameInterpreter.h"
 #include "scenario/GameMessage.h"
 #include "scenario/GameMessageMini.h"
@@ -167,7 +172,9 @@ struct Person {
     // frames and lets go.
     bool drag(const std::string& name, int dx, int dy) {
         if (!until([&] { return shown(name); }, 600, name)) return false;
-        const SDL_Point from = over(name);
+        return dragFrom(over(name), dx, dy);
+    }
+    bool dragFrom(SDL_Point from, int dx, int dy) {
         button(SDL_MOUSEBUTTONDOWN, from);
         if (!frame()) return false;
         constexpr int kSteps = 6;
@@ -180,6 +187,10 @@ struct Person {
         }
         button(SDL_MOUSEBUTTONUP, at);
         return frames(2);
+    }
+    bool dragOn(eng::Object* o, int dx, int dy) {
+        if (!until([&] { return o && o->activeInHierarchy(); }, 600, "what to drag")) return false;
+        return dragFrom(windowPoint(eng::tapPoint(*o)), dx, dy);
     }
     // What a keyboard's input method hands over: one text event a character.
     void type(const std::string& text) {
@@ -229,6 +240,9 @@ std::string waitingMessage() {
     const eng::Text* text = window && !window->isBusy() ? window->windowMsg.get() : nullptr;
     return text ? text->text : std::string();
 }
+
+// What the sample leaves out on purpose.
+constexpr const char* kLeftOut[] = {"bg_tutorial_mask_gift1", "bg_tutorial_mask_motedo1", "seachroom_opn"};
 
 GameInterpreter* story() {
     ADVManager* page = ADVManager::existing();
@@ -317,9 +331,32 @@ struct Chat {
     }
 };
 
+// The social-network timeline on screen.
+struct Timeline {
+    Person& person;
+
+    ModeMurkleFindFriend& mode() { return *static_cast<ModeMurkleFindFriend*>(story()->ffMode.get()); }
+    bool idle() {
+        return person.until([&] {
+            const GameScreen* screen = mode().gameScreen.get();
+            return mode().object().activeInHierarchy() && mode().canControl && !(screen && screen->isBusy());
+        }, 1200, "the timeline waiting for the player");
+    }
+    bool counted(int found) {
+        const std::string want = "<color=red>" + std::to_string(found) + "</color> / 3";
+        return person.until([&] { return mode().itemCountText->text == want; }, 1200, "the item bar at " + want);
+    }
+    PrefabFFPost* post(int id) {
+        for (const auto& p : mode().allposts)
+            if (p && p->data && p->data->postID == id && p->object().activeInHierarchy()) return p.get();
+        return nullptr;
+    }
+    float listTop() { return mode().contentPostList->getComponent<eng::RectTransform>()->anchoredPosition().y; }
+};
+
 }  // namespace
 
-TEST(WindowRoad, APersonWithTheMouseGoesFromTheTitleToTheHomePageAndIntoAChapter) {
+TEST(WindowRoad, APersonWithTheMousePlaysFromTheTitleThroughTwoChaptersAndPastTheCharmPointGate) {
     OffscreenVideo video;
     Servers servers(sourceRoot() / "content/sample", Servers::sampleStories());
     ASSERT_TRUE(servers.running());
@@ -489,16 +526,61 @@ TEST(WindowRoad, APersonWithTheMouseGoesFromTheTitleToTheHomePageAndIntoAChapter
     ASSERT_TRUE(chat.openRow(1));
     ASSERT_TRUE(readOn(person, [&] { return inMode("FindFriend"); }, 3600, "the timeline"));
 
-    // Every picture and template on the way was there, but the mask of the
-    // gift help, which the sample leaves out (with it the help would hold
-    // every touch but the gift button's), and the room's opening animation
-    // (the sample has no vector animations).
+    // The timeline: the home feed dragged up to the photo's post and back,
+    // the photo captured, the post's comment captured, the poster's
+    // profile captured.
+    Timeline timeline{person};
+    ASSERT_TRUE(timeline.idle());
+    {
+        const float before = timeline.listTop();
+        ASSERT_TRUE(person.dragOn(timeline.mode().contentPostList->parent(), 0, -120));
+        ASSERT_TRUE(person.frames(30));
+        EXPECT_GT(timeline.listTop(), before) << "a drag upwards scrolls the feed on";
+    }
+    ASSERT_TRUE(timeline.idle());
+    ASSERT_NE(timeline.post(2), nullptr);
+    ASSERT_TRUE(person.clickOn(&timeline.post(2)->photoImg->object(), "the post's photo"));
+    ASSERT_TRUE(person.click("ff_photo_shot", 600));
+    ASSERT_TRUE(timeline.counted(1));
+    ASSERT_TRUE(timeline.idle());
+    ASSERT_TRUE(person.click("ff_back"));
+    ASSERT_TRUE(timeline.idle());
+    // On its text: a click on its photo would open the photo again.
+    ASSERT_TRUE(person.clickOn(&timeline.post(2)->msgBox->object(), "the photo's post"));
+    ASSERT_TRUE(person.click("ff_shot", 600));
+    ASSERT_TRUE(timeline.counted(2));
+    ASSERT_TRUE(timeline.idle());
+    ASSERT_TRUE(person.clickOn(&timeline.post(2)->icon->object(), "the poster's icon"));
+    ASSERT_TRUE(timeline.idle());
+    ASSERT_TRUE(person.click("profileBtn"));
+    ASSERT_TRUE(person.click("ff_shot", 600));
+    ASSERT_TRUE(timeline.counted(3));
+
+    // The question after it, answered with the second choice.
+    ASSERT_TRUE(readOn(person, [&] {
+        ADVChoiceManager* list = ADVChoiceManager::existing();
+        return list && list->choicesList.size() == 2 && list->choicesList[1]->button->interactable;
+    }, 3600, "the chapter's question"));
+    ASSERT_TRUE(person.clickOn(&ADVChoiceManager::existing()->choicesList[1]->button->object(), "the second answer"));
+    // The chapter's end stops before the third chapter at the charm-point
+    // gate, with its help; the new player's points already reach it.
+    ASSERT_TRUE(readOn(person, [&] { return person.shown("GoChallenge"); }, 3600, "the charm-point gate"));
+    ASSERT_TRUE(person.click("btnOK", 600));
+    ASSERT_TRUE(person.click("GoChallenge", 600));
+    ASSERT_TRUE(person.click("YES", 600)) << "a ticket for the third chapter";
+    std::string third;
+    ASSERT_TRUE(person.until([&] { return !(third = waitingMessage()).empty(); }, 1800, "the third chapter"));
+    EXPECT_NE(third.find("三個人都在等我的答案"), std::string::npos) << third;
+
+    // Every picture and template on the way was there, but the masks of the
+    // gift help and the gate's help, which the sample leaves out (with them
+    // the helps would hold every touch but their button's), and the room's
+    // opening animation (the sample has no vector animations).
     for (const std::string& line : run.engine().service<eng::RunLog>().lines()) {
-        if (line.find("找不到") != std::string::npos) {
-            EXPECT_TRUE(line.find("bg_tutorial_mask_gift1") != std::string::npos ||
-                        line.find("seachroom_opn") != std::string::npos)
-                << line;
-        }
+        if (line.find("找不到") == std::string::npos) continue;
+        const bool left = std::any_of(std::begin(kLeftOut), std::end(kLeftOut),
+                                      [&](const char* name) { return line.find(name) != std::string::npos; });
+        EXPECT_TRUE(left) << line;
     }
 
     // Closing the window ends the run.
