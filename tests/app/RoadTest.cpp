@@ -36,6 +36,11 @@ namespace {
 
 constexpr const char* kNewPlayerScript = "scripts/demo/new-player.txt";
 constexpr const char* kKnownPlayerScript = "scripts/demo/known-player.txt";
+constexpr const char* kStoryScript = "scripts/demo/story-road.txt";
+
+// The stand-in of scripts/run follows the sample's rewards (the day's login
+// bonus among them) besides its story tables.
+fs::path sampleRewards() { return download_test::sourceRoot() / "content" / "sample"; }
 
 std::string fileText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -155,8 +160,8 @@ TEST(Road, TwoRunsWithTheSameSeedSendTheSameBodiesAndEndOnTheSameScreen) {
     EXPECT_TRUE(first.screen.pixels == second.screen.pixels) << "the same last screen";
 }
 
-// The same road in two launches of the client executable, each on a fresh
-// data folder against a fresh stand-in.
+// The whole story road in two launches of the client executable, each on a
+// fresh data folder against a fresh stand-in.
 TEST(Road, TwoLaunchesWithTheSameSeedSendTheSameBodiesAndEndOnTheSameScreen) {
     struct Run {
         int status = -1;
@@ -164,13 +169,13 @@ TEST(Road, TwoLaunchesWithTheSameSeedSendTheSameBodiesAndEndOnTheSameScreen) {
         std::string screen;
         std::string output;
     };
-    auto launch = [](uint64_t seed) {
-        Servers servers;
+    auto launch = [](uint64_t seed, const char* script) {
+        Servers servers(sampleRewards(), Servers::sampleStories());
         testing_support::TempDir data;
         const fs::path picture = data.path() / "end.png";
         const fs::path output = data.path() / "output.txt";
-        const std::string command = std::string("'") + MURKLE_EXECUTABLE + "' --headless --frames 40000 --seed " +
-                                    std::to_string(seed) + " --script '" + (sourceRoot() / kNewPlayerScript).string() +
+        const std::string command = std::string("'") + MURKLE_EXECUTABLE + "' --headless --frames 60000 --seed " +
+                                    std::to_string(seed) + " --script '" + (sourceRoot() / script).string() +
                                     "' --data '" + (data.path() / "client").string() + "' --gateway " +
                                     servers.base(servers.gamePort) + " --screenshot '" + picture.string() + "' > '" +
                                     output.string() + "' 2>&1";
@@ -181,12 +186,21 @@ TEST(Road, TwoLaunchesWithTheSameSeedSendTheSameBodiesAndEndOnTheSameScreen) {
         out.output = fileText(output);
         return out;
     };
-    const Run first = launch(77), second = launch(77), other = launch(78);
+    const Run first = launch(77, kStoryScript), second = launch(77, kStoryScript);
+    // The new player's road is where the story road begins: another seed on it is enough.
+    const Run other = launch(78, kNewPlayerScript);
     ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_EQ(second.status, 0) << second.output;
-    ASSERT_GT(first.bodies.size(), 5u);
-    EXPECT_EQ(first.bodies, second.bodies);
-    EXPECT_NE(first.bodies, other.bodies) << "the seed is what makes them alike";
+    ASSERT_EQ(other.status, 0) << other.output;
+    ASSERT_GT(first.bodies.size(), other.bodies.size());
+    // Requests sent in one frame reach the stand-in in either order.
+    auto sorted = [](std::vector<std::string> bodies) {
+        std::sort(bodies.begin(), bodies.end());
+        return bodies;
+    };
+    EXPECT_EQ(sorted(first.bodies), sorted(second.bodies));
+    EXPECT_NE(sorted({first.bodies.begin(), first.bodies.begin() + long(other.bodies.size())}), sorted(other.bodies))
+        << "the seed is what makes them alike";
     ASSERT_FALSE(first.screen.empty());
     EXPECT_TRUE(first.screen == second.screen) << "the same last screen";
 }
@@ -570,9 +584,6 @@ void newPlayerAtHome(Servers& servers, Client& c) {
     servers.game->clearRequests();
 }
 
-// The stand-in of scripts/run: the sample's rewards (the day's login bonus among them) and story tables.
-fs::path sampleRewards() { return download_test::sourceRoot() / "content" / "sample"; }
-
 const standin::Player* storedPlayer(standin::PlayerStore& store) { return store.find(ServerResCache::UserData()->UID); }
 
 }  // namespace
@@ -661,7 +672,7 @@ TEST(Road, TheStoryDemoScriptPlaysTheFirstEpisodeFromTheHomePage) {
     testing_support::TempDir data;
     LoggedClient c(servers, data.path());
     std::string error;
-    ASSERT_EQ(c.runScript(sourceRoot() / "scripts/demo/story-road.txt", error), app::ScriptRunner::Status::Finished)
+    ASSERT_EQ(c.runScript(sourceRoot() / kStoryScript, error), app::ScriptRunner::Status::Finished)
         << error << "\n" << joinedNames(storyRequests(*servers.game));
     EXPECT_TRUE(c.inScene("MyPage"));
     EXPECT_TRUE(MyPageMode::instance() && MyPageMode::instance()->object().activeInHierarchy());
