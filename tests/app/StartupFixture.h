@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/ScriptRunner.h"
 #include "tests/boot/DownloadFixture.h"
@@ -78,5 +79,18 @@ struct Client : startup_driver::Client {
 };
 
 inline fs::path sourceRoot() { return download_test::sourceRoot(); }
+
+// "StoryFinish {"chapterID":10001003,"endEvent":2}": the story operations
+// the stand-in ran, with their parameters but the transport's keys.
+inline std::vector<std::string> storyOperations(standin::StandinServer& game) {
+    std::vector<std::string> out;
+    for (const auto& r : game.requests()) {
+        if (r.outcome != standin::ReceivedRequest::Outcome::Executed || r.operation.rfind("Story", 0) != 0) continue;
+        nlohmann::json params = r.params;
+        for (const char* own : {"UID", "token"}) params.erase(own);
+        out.push_back(r.operation + " " + params.dump());
+    }
+    return out;
+}
 
 }  // namespace startup_test

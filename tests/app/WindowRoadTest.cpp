@@ -264,18 +264,6 @@ bool inMode(const char* mode) {
     return in && in->isRunning && in->gameMode == mode;
 }
 
-// The story operations the stand-in ran, with their parameters.
-std::vector<std::string> storyRequests(standin::StandinServer& game) {
-    std::vector<std::string> out;
-    for (const auto& r : game.requests()) {
-        if (r.outcome != standin::ReceivedRequest::Outcome::Executed || r.operation.rfind("Story", 0) != 0) continue;
-        nlohmann::json params = r.params;
-        for (const char* own : {"UID", "token"}) params.erase(own);
-        out.push_back(r.operation + " " + params.dump());
-    }
-    return out;
-}
-
 bool homeShown() {
     MyPageMode* home = MyPageMode::instance();
     ADVManager* page = ADVManager::existing();
@@ -314,6 +302,8 @@ struct Room {
         return person.until([&] { return !talking(); }, 60, "the line closed");
     }
     bool idle() { return person.until([&] { return mode().canControl; }, 1200, "the room waiting for the player"); }
+    // A click on a thing that answers with a line, read and closed.
+    bool talkWith(const std::string& thing) { return person.click(thing) && closeTalk() && idle(); }
     // The found piece shown and gone by itself.
     bool itemGot() {
         return person.until([&] { return !(story()->itemGetObj && story()->itemGetObj->activeInHierarchy()); }, 600,
@@ -530,9 +520,7 @@ TEST(WindowRoad, APersonWithTheMousePlaysFromTheTitleThroughTwoChaptersAndPastTh
     Room room{person};
     ASSERT_TRUE(room.closeTalk()) << "the room's opening line";
     ASSERT_TRUE(room.idle());
-    ASSERT_TRUE(person.click("cafe_cup"));
-    ASSERT_TRUE(room.closeTalk());
-    ASSERT_TRUE(room.idle());
+    ASSERT_TRUE(room.talkWith("cafe_cup"));
     ASSERT_TRUE(person.click("cafe_receipt"));
     ASSERT_TRUE(room.closeTalk());
     ASSERT_TRUE(room.itemGot());
@@ -547,9 +535,7 @@ TEST(WindowRoad, APersonWithTheMousePlaysFromTheTitleThroughTwoChaptersAndPastTh
     EXPECT_EQ(room.part(), "cafe_counter") << "the board sends the player back";
     ASSERT_TRUE(person.click("arrowRight"));
     ASSERT_TRUE(room.idle());
-    ASSERT_TRUE(person.click("cafe_bag"));
-    ASSERT_TRUE(room.closeTalk());
-    ASSERT_TRUE(room.idle());
+    ASSERT_TRUE(room.talkWith("cafe_bag"));
     ASSERT_TRUE(person.click("cafe_key"));
     ASSERT_TRUE(room.itemGot());
     ASSERT_TRUE(room.closeTalk());
@@ -700,7 +686,7 @@ TEST(WindowRoad, APersonWithTheMousePlaysTheThirdChaptersInvestigationToItsEndin
     ASSERT_TRUE(person.click("YES", 600));
     ASSERT_TRUE(readOn(person, homeShown, 3600, "the home page after the ending"));
 
-    EXPECT_EQ(storyRequests(*r.servers.game),
+    EXPECT_EQ(storyOperations(*r.servers.game),
               (std::vector<std::string>{
                   R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
                   R"(StoryStartNext {"episodeID":1,"payTicket":true,"seriesID":100})",
