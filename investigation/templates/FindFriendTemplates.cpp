@@ -19,6 +19,7 @@
 #include "engine/ui/UiTypes.h"
 #include "investigation/ModeMurkleFindFriend.h"
 #include "investigation/PrefabFF.h"
+#include "investigation/templates/MonologueTemplate.h"
 #include "scenario/AnimeADVuse.h"
 #include "scenario/GameInterpreter.h"
 #include "scenario/GameMessageMini.h"
@@ -365,19 +366,7 @@ Object* buildFindFriendMode(Object& modeLayer, GameInterpreter& interpreter) {
 
     mode->noteRoot = filling(*root, "noteRoot");
     mode->notePrefab = buildNotePrefab(*root);
-    Object* os = filling(*root, "OSScreen");
-    eng::Image* mask = template_parts::image(*os, {0, 0, 0, 0}, Touches::Catch);
-    mask->object().addComponent<eng::Button>()->targetGraphic = mask;
-    Object* box = buildMiniMessageBox(*os, {640, 260});
-    box->getComponent<RectTransform>()->setAnchoredPosition({0, -200});
-    auto* typewriter = box->getComponent<GameMessageMini>();
-    typewriter->interpreter = &interpreter;
-    mode->gameMessage = typewriter;
-    mode->osMessage = typewriter;
-    mode->osText = typewriter->windowMsg;
-    mode->osMask = mask;
-    mode->osScreen = os;
-    os->setActive(false);
+    mode->gameMessage = buildMonologueScreen(*root, interpreter, *mode);
     mode->compAnimePrefab = buildCompletion(*root);
 
     mode->prefabPost = buildPost(*root);

@@ -17,6 +17,7 @@
 #include "engine/ui/UiTypes.h"
 #include "investigation/ModeMurkleTalkTime.h"
 #include "investigation/PrefabTalkTime.h"
+#include "investigation/templates/MonologueTemplate.h"
 #include "scenario/AnimeADVuse.h"
 #include "scenario/GameInterpreter.h"
 #include "scenario/GameMessageMini.h"
@@ -320,19 +321,7 @@ Object* buildTalkTimeMode(Object& modeLayer, GameInterpreter& interpreter) {
     chat->noteRoot = filling(*root, "noteRoot");
     chat->notePrefab = buildNotePrefab(*root);
 
-    Object* os = filling(*root, "OSScreen");
-    eng::Image* mask = template_parts::image(*os, {0, 0, 0, 0}, Touches::Catch);
-    mask->object().addComponent<eng::Button>()->targetGraphic = mask;
-    Object* box = buildMiniMessageBox(*os, {640, 260});
-    box->getComponent<RectTransform>()->setAnchoredPosition({0, -200});
-    auto* typewriter = box->getComponent<GameMessageMini>();
-    typewriter->interpreter = &interpreter;
-    chat->gameMessage = typewriter;
-    chat->osMessage = typewriter;
-    chat->osText = typewriter->windowMsg;
-    chat->osMask = mask;
-    chat->osScreen = os;
-    os->setActive(false);
+    chat->gameMessage = buildMonologueScreen(*root, interpreter, *chat);
 
     chat->compAnimePrefab = buildCompletion(*root);
 

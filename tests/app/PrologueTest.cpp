@@ -57,6 +57,7 @@ bool shown(const eng::Handle<C>& c) {
 // A person playing the prologue: what they meet, they answer with the
 // control it offers, tapped where it is on the screen.
 struct Person {
+    explicit Person(HomeStage& stage) : s(stage) {}
     HomeStage& s;
     std::vector<std::string> taps;
     std::vector<std::string> trace;  // the taps and the ones that found their target covered

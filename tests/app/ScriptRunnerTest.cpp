@@ -104,7 +104,7 @@ TEST(Script, ATapWithAPlaceTakesThatOneOfTheShownObjectsOfTheName) {
     std::vector<std::string> tapped;
     auto p = parseScript("tap row 2\ntap row\ntap row 3\ntap row 4\n");
     ASSERT_EQ(p.error, "");
-    ScriptRunner r(p.steps, {[&](eng::Object& o) { tapped.push_back(o.getComponent<eng::Text>()->text); }, nullptr});
+    ScriptRunner r(p.steps, {[&](eng::Object& o) { tapped.push_back(o.getComponent<eng::Text>()->text); }, nullptr, nullptr});
     int frames = 0;
     while (r.beforeFrame(h.engine()) == ScriptRunner::Status::Running && frames++ < 20) h.step();
     EXPECT_EQ(tapped, (std::vector<std::string>{"second", "first", "third"}));

@@ -2,6 +2,8 @@
 // player would: the scripted messages with their waits, events and photo,
 // the heroine's lines, the completion, the exits and the footer's review.
 
+#include "engine/core/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "shell/AndroidBackManager.h"
 #include "shell/popUP_setting.h"
 #include "tests/investigation/TalkTimeFixture.h"
@@ -16,6 +18,33 @@ Json onePartner(Json script, const std::string& name = "林以辰") {
     for (Json& m : script) messages.push_back(std::move(m));
     return {{"charaList", {{{"charaName", name}, {"charaIcon", "chara_lin_icon"}, {"unreadCount", 1}, {"actionFlag", true},
                             {"sortNum", 1}, {"messagesRaw", messages}}}}};
+}
+
+// A tap on the monologue's own text hurries its typing; once the text is out
+// the next tap on it ends the monologue, as a tap beside the text does.
+TEST(TalkTime, ATapOnTheMonologuesTextFinishesItsTypingAndTheNextEndsIt) {
+    ChatStage s({{"10001002", sampleEventFile("10001002")}, {"ep1_chat", sampleEventFile("ep1_chat")}});
+    ASSERT_TRUE(s.openChat(10001002));
+    ModeMurkleTalkTime& chat = s.chat();
+    ASSERT_TRUE(s.openRow(0));
+    ASSERT_TRUE(s.pumpUntil([&] { return s.bubbleShown(0, 2); }));
+    ASSERT_TRUE(s.openPhotoOf(0, 2));
+    ASSERT_TRUE(s.pumpUntil([&] { return chat.isOSActive(); }));
+    ASSERT_TRUE(chat.gameMessage->isBusy()) << "the monologue is still being typed";
+    const eng::Rect box = chat.gameMessage->object().getComponent<eng::RectTransform>()->worldBounds();
+    const eng::Vec2 onText{box.x + box.w / 2, box.y + box.h / 2};
+    eng::Input& input = s.engine().service<eng::Input>();
+    auto tapText = [&] {
+        input.pointerDown(onText);
+        s.step();
+        input.pointerUp(onText);
+        s.step();
+    };
+    tapText();
+    ASSERT_TRUE(s.pumpUntil([&] { return !chat.gameMessage->isBusy(); }, 5)) << "the tap wrote the rest out";
+    EXPECT_TRUE(chat.isOSActive()) << "the tap that finished the typing does not also end the monologue";
+    tapText();
+    EXPECT_FALSE(chat.isOSActive());
 }
 
 TEST(TalkTime, TheSampleChatsPlayToTheirEndAndTheChapterGoesOn) {
