@@ -660,6 +660,7 @@ TEST(WindowRoad, APersonWithTheMousePlaysTheThirdChaptersInvestigationToItsEndin
     ASSERT_TRUE(person.dragOn(&choice->scorllRect->object(), 0, -int(WindowMurkleSelect::kRowHeight * scale)));
     ASSERT_TRUE(person.frames(30));
     EXPECT_EQ(choice->selectIndex, 1) << "the drum rests on the second answer";
+    if (const auto frame = r.run.renderer().readFrame()) testing_support::keepScreenshot(*frame, "window_road_choice");
     ASSERT_TRUE(person.click("select_confirm"));
 
     // The evidence box: the receipt looked at, then the letter shown.
