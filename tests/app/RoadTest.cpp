@@ -498,18 +498,6 @@ bool walk(Client& c, const std::vector<Tap>& taps, StoryWitness& seen, const std
     return done();
 }
 
-// The story operations the stand-in ran, with their parameters.
-std::vector<std::string> storyRequests(standin::StandinServer& game) {
-    std::vector<std::string> out;
-    for (const auto& r : game.requests()) {
-        if (r.outcome != standin::ReceivedRequest::Outcome::Executed || r.operation.rfind("Story", 0) != 0) continue;
-        nlohmann::json params = r.params;
-        for (const char* own : {"UID", "token"}) params.erase(own);
-        out.push_back(r.operation + " " + params.dump());
-    }
-    return out;
-}
-
 bool homeShown() {
     MyPageMode* home = MyPageMode::instance();
     return home && home->object().activeInHierarchy() && !home->entryRunning() && home->Block.get() &&
@@ -596,7 +584,7 @@ TEST(Road, ANewPlayerPlaysTheFirstEpisodeFromTheHomePageToItsEnding) {
     StoryWitness seen;
     auto finished = [&](int chapter) {
         return [&, chapter] {
-            const auto requests = storyRequests(*servers.game);
+            const auto requests = storyOperations(*servers.game);
             return !requests.empty() &&
                    requests.back().rfind("StoryFinish {\"chapterID\":" + std::to_string(chapter), 0) == 0 && storyOver();
         };
@@ -611,7 +599,7 @@ TEST(Road, ANewPlayerPlaysTheFirstEpisodeFromTheHomePageToItsEnding) {
     ASSERT_TRUE(walk(c, joined(kChapterTwo, kChoiceToTheEnd), seen, finished(10001004)))
         << app::describeScreen(*c.engine) << "\ntapped: " << joinedNames(seen.taps);
 
-    EXPECT_EQ(storyRequests(*servers.game),
+    EXPECT_EQ(storyOperations(*servers.game),
               (std::vector<std::string>{
                   R"(StoryStartNext {"episodeID":1,"payTicket":false,"seriesID":100})",
                   R"(StoryStartNext {"episodeID":1,"payTicket":true,"seriesID":100})",
@@ -673,10 +661,10 @@ TEST(Road, TheStoryDemoScriptPlaysTheFirstEpisodeFromTheHomePage) {
     LoggedClient c(servers, data.path());
     std::string error;
     ASSERT_EQ(c.runScript(sourceRoot() / kStoryScript, error), app::ScriptRunner::Status::Finished)
-        << error << "\n" << joinedNames(storyRequests(*servers.game));
+        << error << "\n" << joinedNames(storyOperations(*servers.game));
     EXPECT_TRUE(c.inScene("MyPage"));
     EXPECT_TRUE(MyPageMode::instance() && MyPageMode::instance()->object().activeInHierarchy());
-    EXPECT_THAT(storyRequests(*servers.game),
+    EXPECT_THAT(storyOperations(*servers.game),
                 testing::IsSupersetOf({R"(StoryFinish {"chapterID":10001001,"endEvent":1})",
                                        R"(StoryCheckPoint {"chapterID":10001002,"labelID":"choice_zhou","penaltyScore":10})",
                                        R"(StoryCompleteMotedoMission {"chapterID":10001003})",
