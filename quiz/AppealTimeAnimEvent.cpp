@@ -16,10 +16,10 @@ void AppealTimeAnimEvent::awake() {
         if (AppealTimeAnimEvent* a = self.get()) a->doCallBack();
     });
     // Events of older clips that nothing should raise any more.
-    for (const char* old : {"appealTime_counterPreset", "appealTime_itemPreset", "appealTime_startCount"}) {
+    for (const char* old :
+         {"appealTime_counterPreset", "appealTime_itemPreset", "appealTime_startCount", "appealTime_startFloat"}) {
         registerHandler(old, [name = std::string(old)] { eng::log::warn(name, "不該被使用，請檢查動畫"); });
     }
-    registerHandler("appealTime_startFloat", [] { eng::log::warn("appealTime_startFloat不該被使用，請檢查動畫"); });
 }
 
 void AppealTimeAnimEvent::PlayEV() {
