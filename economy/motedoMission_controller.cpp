@@ -52,14 +52,6 @@ bool hasFlag(const std::string& flag) {
     return std::find(flags.begin(), flags.end(), flag) != flags.end();
 }
 
-// The current season's base-series record.
-const SeriesRecord* baseRecord() {
-    const auto& user = ServerResCache::UserData();
-    const auto& series = ServerResCache::StorySeriesRecords();
-    if (!user || !series) return nullptr;
-    return std::as_const(*series).GetSeriesRecord(user->currentSeason * 100);
-}
-
 bool payTicket() { return eng::Engine::current().service<eng::Prefs>().getInt(GameInterpreter::kAutoTicketKey, 0) == 1; }
 
 eng::Object* dialogRoot() {
@@ -182,7 +174,7 @@ void motedoMission_controller::Close() {
 void motedoMission_controller::GoChallenge() {
     closeTutorialLeftUp();
     startOverlay();
-    const SeriesRecord* record = baseRecord();
+    const SeriesRecord* record = motedoMission_manager::baseRecord();
     if (!record) {
         eng::log::error("charm-point gate: there is no series record to pass the gate of");
         refuse(kRefusalText);
@@ -313,7 +305,7 @@ void motedoMission_controller::checkCommand(const std::string& err) {
         onGate([](motedoMission_controller& c) {
             startOverlay();
             const auto& user = ServerResCache::UserData();
-            const SeriesRecord* record = baseRecord();
+            const SeriesRecord* record = motedoMission_manager::baseRecord();
             if (!user || !record) {
                 c.refuse(kRefusalText);
                 return;

@@ -42,21 +42,6 @@ public:
     static constexpr const char* kStartClip = "motedo_start";
     static constexpr const char* kClearClip = "motedo_clear";
 
-    motedoMission_controller() = default;
-    // A copy keeps the template's parts, not a running opening.
-    motedoMission_controller(const motedoMission_controller& o)
-        : eng::Component(o),
-          contentNotClear_Root(o.contentNotClear_Root),
-          contentClear_Root(o.contentClear_Root),
-          blackBlock(o.blackBlock),
-          nowMotedo(o.nowMotedo),
-          needMotedo(o.needMotedo),
-          remainingMotedo(o.remainingMotedo),
-          getFreeCoinBtn(o.getFreeCoinBtn),
-          animation_root_start(o.animation_root_start),
-          animation_root_clear(o.animation_root_clear),
-          closeBtn(o.closeBtn) {}
-
     // Set on the template.
     eng::Handle<eng::Object> contentNotClear_Root;
     eng::Handle<eng::Object> contentClear_Root;

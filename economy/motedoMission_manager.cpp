@@ -16,16 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The current chapter of the current season's base series, when both records are there.
-std::optional<int> currentChapter() {
-    const auto& user = ServerResCache::UserData();
-    const auto& series = ServerResCache::StorySeriesRecords();
-    if (!user || !series) return std::nullopt;
-    const SeriesRecord* record = std::as_const(*series).GetSeriesRecord(user->currentSeason * 100);
-    if (!record) return std::nullopt;
-    return record->currentChapterID;
-}
-
 // The chapter's "needMotedo" in the episode's parts, searched in order; the
 // search ends with the part that has it.
 int neededAt(const Json& episode, int chapterID) {
@@ -51,6 +41,13 @@ motedoMission_manager* motedoMission_manager::GetInstance() {
 }
 
 motedoMission_manager* motedoMission_manager::instance() { return eng::existingSingleton<motedoMission_manager>(); }
+
+const SeriesRecord* motedoMission_manager::baseRecord() {
+    const auto& user = ServerResCache::UserData();
+    const auto& series = ServerResCache::StorySeriesRecords();
+    if (!user || !series) return nullptr;
+    return std::as_const(*series).GetSeriesRecord(user->currentSeason * 100);
+}
 
 void motedoMission_manager::pop_close() {
     if (eng::Object* gate = motedo_obj.get()) gate->setActive(false);
@@ -96,8 +93,8 @@ eng::Routine motedoMission_manager::updateMotedo() {
 void motedoMission_manager::computeMotedo() {
     needMotedo_num = 0;
     const MyPageMode::StoryTable table = MyPageMode::storyData();
-    const std::optional<int> chapter = currentChapter();
-    const Json* episode = table && chapter ? story_table::episode(*table, fake_player::nowPlay()) : nullptr;
-    if (episode) needMotedo_num = neededAt(*episode, *chapter);
+    const SeriesRecord* record = baseRecord();
+    const Json* episode = table && record ? story_table::episode(*table, fake_player::nowPlay()) : nullptr;
+    if (episode) needMotedo_num = neededAt(*episode, record->currentChapterID);
     nowMotedo_num = fake_player::motedo();
 }

@@ -12,6 +12,7 @@ namespace eng {
 class Object;
 }
 class motedoMission_controller;
+struct SeriesRecord;
 
 // The charm-point gate before a chapter that only opens with enough charm
 // points: the screen made once from the template "MotedoMission" and moved
@@ -23,6 +24,8 @@ public:
     // Made on first use as a persistent object "motedoMission_manager".
     static motedoMission_manager* GetInstance();
     static motedoMission_manager* instance();
+    // The current season's base-series record, when the player and series records are there.
+    static const SeriesRecord* baseRecord();
 
     // The gate's screen, once made.
     eng::Handle<eng::Object> motedo_obj;
