@@ -139,11 +139,16 @@ public:
     void startPlaying(const CatalogueEpisode& ep, int chapterID) {
         story()["playing"] = {{"chapterID", chapterID}};
         story()["replaying"] = nullptr;
+        setCurrent(ep, chapterID);
+        episodeRecord(ep.seriesID, ep.episodeID)["currentChapterID"] = chapterID;
+    }
+    // Makes the episode's chapter the series' current place, from its start; the series record.
+    Json& setCurrent(const CatalogueEpisode& ep, int chapterID) {
         Json& series = seriesRecord(ep.seriesID);
         series["currentEpisodeID"] = ep.episodeID;
         series["currentChapterID"] = chapterID;
         series["currentLabelID"] = "";
-        episodeRecord(ep.seriesID, ep.episodeID)["currentChapterID"] = chapterID;
+        return series;
     }
 
     // Spends one story ticket, free ones first, counting the free tickets
@@ -256,11 +261,7 @@ Json startNext(OperationCall& call, StoryCall& s) {
         need != ep->needMotedo.end() && !holds(s.story()["motedoPassed"], next)) {
         // The gated chapter becomes the current one, not yet passed: the
         // client reads its needed points there and names it when it passes.
-        Json& series = s.seriesRecord(ep->seriesID);
-        series["currentEpisodeID"] = ep->episodeID;
-        series["currentChapterID"] = next;
-        series["currentLabelID"] = "";
-        series["currentMotedoPass"] = false;
+        s.setCurrent(*ep, next)["currentMotedoPass"] = false;
         return s.answer("GoMotedoMission", ep->seriesID, ep->episodeID, next, "", need->second);
     }
     if (!s.isPrologue(*ep)) {
@@ -431,10 +432,7 @@ Json restartEpisode(OperationCall& call, StoryCall& s) {
     Json& series = s.seriesRecord(ep->seriesID);
     removeAll(series["currentChapterDone"], chapters);
     removeAll(s.story()["motedoPassed"], chapters);
-    series["currentEpisodeID"] = ep->episodeID;
-    series["currentChapterID"] = 0;
-    series["currentLabelID"] = "";
-    series["currentMotedoPass"] = false;
+    s.setCurrent(*ep, 0)["currentMotedoPass"] = false;
     s.episodeRecord(ep->seriesID, ep->episodeID)["currentChapterID"] = 0;
     s.story()["penalty"].erase(episodeKey(ep->seriesID, ep->episodeID));
     Json kept = Json::array();
