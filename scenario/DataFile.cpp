@@ -23,17 +23,21 @@ DataFileRead DataFile::Read(const std::string& name) {
 
 std::string DataFile::NotDecipheredMessage(std::string_view why) { return "cannot be deciphered: " + std::string(why); }
 
-DataFileRead DataFile::Open(std::string_view cipherText) {
-    DeEncode::TextResult plain = DeEncode::Decrypt(cipherText, DeEncode::cryptKey(), DeEncode::cryptIV());
-    if (!plain) return DataFileRead::failure(DataFileError::NotDeciphered, NotDecipheredMessage(plain.message));
+namespace {
+
+DataFileRead opened(DeEncode::TextResult plain) {
+    if (!plain) return DataFileRead::failure(DataFileError::NotDeciphered, DataFile::NotDecipheredMessage(plain.message));
     return DataFileRead::success(eng::json::PaddedText(std::move(plain.value)));
 }
 
+}  // namespace
+
+DataFileRead DataFile::Open(std::string_view cipherText) {
+    return opened(DeEncode::Decrypt(cipherText, DeEncode::cryptKey(), DeEncode::cryptIV()));
+}
+
 DataFileRead DataFile::OpenForReader(std::string_view cipherText) {
-    DeEncode::TextResult plain =
-        DeEncode::DecryptForCheckingReader(cipherText, DeEncode::cryptKey(), DeEncode::cryptIV());
-    if (!plain) return DataFileRead::failure(DataFileError::NotDeciphered, NotDecipheredMessage(plain.message));
-    return DataFileRead::success(eng::json::PaddedText(std::move(plain.value)));
+    return opened(DeEncode::DecryptForCheckingReader(cipherText, DeEncode::cryptKey(), DeEncode::cryptIV()));
 }
 
 bool DataFile::TextNotUtf8(const DataFileRead& read) { return read.ok() && !DeEncode::IsUtf8(read.value.view()); }

@@ -23,11 +23,9 @@ inline Json evidence() {
     return Json::parse(R"({"type": 3, "itemName": "k", "itemImgName": "i", "itemIconName": "c", "itemType": 0, "autoflag": false})");
 }
 
-inline bool isChat(const Case& c) { return std::string(c.mode) == "TalkTime"; }
-
 // The chapter's names of the file: "bad.chat" or "bad.sns".
-inline Json modeDataNames(const Case& c, const std::string& file = "bad") {
-    return isChat(c) ? Json{{"ttDataName", file + ".chat"}} : Json{{"ffDataName", file + ".sns"}};
+inline Json modeDataNames(const Case& c) {
+    return std::string(c.mode) == "TalkTime" ? Json{{"ttDataName", "bad.chat"}} : Json{{"ffDataName", "bad.sns"}};
 }
 
 inline std::vector<Case> cases() {
