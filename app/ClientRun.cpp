@@ -37,13 +37,7 @@ constexpr double kReplyWaitSeconds = 5;
 
 }  // namespace
 
-struct ClientRun::Pacing {
-    eng::FramePacer pacer;
-    bool waitOnReplies = true;
-};
-
-ClientRun::ClientRun(Options options, WindowSize window)
-    : m_options(std::move(options)), m_window(window), m_pacing(std::make_unique<Pacing>()) {}
+ClientRun::ClientRun(Options options, WindowSize window) : m_options(std::move(options)), m_window(window) {}
 
 ClientRun::~ClientRun() = default;
 
@@ -205,14 +199,14 @@ bool ClientRun::frame() {
     // the frames go on without waiting until nothing is in flight again.
     eng::HttpClient& http = engine.service<eng::HttpClient>();
     if (opts.frames && http.inFlight() > 0) {
-        if (m_pacing->waitOnReplies) m_pacing->waitOnReplies = http.waitForReplies({}, kReplyWaitSeconds);
+        if (m_waitOnReplies) m_waitOnReplies = http.waitForReplies({}, kReplyWaitSeconds);
     } else {
-        m_pacing->waitOnReplies = true;
+        m_waitOnReplies = true;
     }
     // Between frames the time left goes to the network, so that a download is
     // not held to what a frame can take in.
     const double dt = opts.frames ? kFixedDt
-                                  : m_pacing->pacer.waitForNextFrame([&http](double seconds) { return http.idle(seconds); });
+                                  : m_pacer.waitForNextFrame([&http](double seconds) { return http.idle(seconds); });
     // Events that came in while waiting count in this frame.
     renderer().pumpEvents();
     engine.step(dt);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/core/Clock.h"
 
 namespace eng {
 class Engine;
@@ -55,8 +56,9 @@ private:
     WindowSize m_window;
     std::unique_ptr<eng::Engine> m_engine;
     std::unique_ptr<ScriptRunner> m_runner;
-    struct Pacing;
-    std::unique_ptr<Pacing> m_pacing;
+    eng::FramePacer m_pacer;
+    // Off after a counted frame gave up waiting on a reply, until nothing is in flight.
+    bool m_waitOnReplies = true;
     long m_frame = 0;
     int m_status = 0;
 };

@@ -459,11 +459,11 @@ Got readRaw(ReadCursor& c, nlohmann::json& out, ReadContext& ctx) {
     return ctx.failed() ? Got::Failed : Got::Value;
 }
 
-Got readArray(ReadCursor& c, void* target, BeginFn begin, Count counted, ElementFn element, ReadContext& ctx) {
-    od::array a;
-    const simdjson::error_code e = c.value.get_array().get(a);
-    if (e == simdjson::INCORRECT_TYPE) return nullOr(c.value, "expected array", ctx);
-    if (e != simdjson::SUCCESS) return fail(e, "expected array", ctx);
+namespace {
+
+// The elements of an open array, a field's or the whole document's: counted
+// first when asked, then each read in turn.
+Got readElements(od::array& a, void* target, BeginFn begin, Count counted, ElementFn element, ReadContext& ctx) {
     if (!enter(ctx)) return Got::Failed;
     size_t n = 0;
     if (counted == Count::Yes && !check(a.count_elements().get(n), "expected array", ctx)) return Got::Failed;
@@ -477,6 +477,16 @@ Got readArray(ReadCursor& c, void* target, BeginFn begin, Count counted, Element
     }
     --ctx.depth;
     return Got::Value;
+}
+
+}  // namespace
+
+Got readArray(ReadCursor& c, void* target, BeginFn begin, Count counted, ElementFn element, ReadContext& ctx) {
+    od::array a;
+    const simdjson::error_code e = c.value.get_array().get(a);
+    if (e == simdjson::INCORRECT_TYPE) return nullOr(c.value, "expected array", ctx);
+    if (e != simdjson::SUCCESS) return fail(e, "expected array", ctx);
+    return readElements(a, target, begin, counted, element, ctx);
 }
 
 namespace {
@@ -594,18 +604,8 @@ ReadResult readListDocument(const PaddedText& text, void* list, BeginFn begin, C
             return true;
         }
         od::array root;
-        size_t n = 0;
-        if (check(doc.get_array().get(root), "expected array", ctx) && enter(ctx) &&
-            (counted == Count::No || check(root.count_elements().get(n), "expected array", ctx))) {
-            begin(list, n);
-            for (auto item : root) {
-                od::value* v = held(item, "expected value", ctx);
-                if (!v) break;
-                ReadCursor c(*v);
-                element(list, c, ctx);
-                if (ctx.failed()) break;
-            }
-        }
+        if (check(doc.get_array().get(root), "expected array", ctx))
+            readElements(root, list, begin, counted, element, ctx);
         return ctx.failed() || atEnd(doc);
     });
 }

@@ -405,16 +405,6 @@ bool pressable(eng::Object* o) {
     return false;
 }
 
-// The `nth` of the shown objects named `name`, in the order of the scene tree.
-eng::Object* findShown(Client& c, const std::string& name, int nth = 1) {
-    eng::Object* found = nullptr;
-    int seen = 0;
-    c.engine->forEachLiveObject([&](eng::Object& o) {
-        if (!found && o.name() == name && o.activeInHierarchy() && ++seen == nth) found = &o;
-    });
-    return found;
-}
-
 GameInterpreter* storyInterpreter() {
     ADVManager* page = ADVManager::existing();
     return page ? page->interpreter.get() : nullptr;
@@ -461,11 +451,11 @@ bool walk(Client& c, const std::vector<Tap>& taps, StoryWitness& seen, const std
             std::string name = taps[next].name;
             if (name == "ending")
                 for (const char* e : {"ending0", "ending1", "ending2", "ending3"})
-                    if (pressable(findShown(c, e))) {
+                    if (pressable(c.find(e))) {
                         name = e;
                         break;
                     }
-            eng::Object* target = findShown(c, name, taps[next].nth);
+            eng::Object* target = c.find(name, taps[next].nth);
             if (!pressable(target)) {
                 shownFor = 0;
             } else if (++shownFor > taps[next].settle) {
@@ -484,7 +474,7 @@ bool walk(Client& c, const std::vector<Tap>& taps, StoryWitness& seen, const std
             c.tap("clickArea");
             continue;
         }
-        eng::Object* talk = in && in->isRunning && in->gameMode == "SearchRoom" ? findShown(c, "touchArea") : nullptr;
+        eng::Object* talk = in && in->isRunning && in->gameMode == "SearchRoom" ? c.find("touchArea") : nullptr;
         talkShownFor = talk ? talkShownFor + 1 : 0;
         if (talk && talkShownFor > kTalkSettle) {
             eng::scriptedTap(*c.engine, *talk);
@@ -681,7 +671,7 @@ TEST(Road, TheStandInStoppedMidChapterAsksToTryAgainAndTheChapterGoesOn) {
     StoryWitness seen;
     // Stopped while chapter 2's choice waits, so that its check point finds no server.
     ASSERT_TRUE(walk(c, joined(kHomeToChapterOne, kChapterOne, kChapterTwo), seen,
-                     [&] { return pressable(findShown(c, "choice1")); }))
+                     [&] { return pressable(c.find("choice1")); }))
         << app::describeScreen(*c.engine);
     servers.game->stop();
     bool restarted = false;

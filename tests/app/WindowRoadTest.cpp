@@ -108,13 +108,7 @@ struct Person {
         ADD_FAILURE() << "never: " << what << "; on screen: " << app::describeScreen(run.engine());
         return false;
     }
-    eng::Object* find(const std::string& name) {
-        eng::Object* found = nullptr;
-        run.engine().forEachLiveObject([&](eng::Object& o) {
-            if (!found && o.name() == name && o.activeInHierarchy()) found = &o;
-        });
-        return found;
-    }
+    eng::Object* find(const std::string& name) { return startup_driver::findShown(run.engine(), name); }
     bool shown(const std::string& name) { return find(name) != nullptr; }
 
     // The window point over a point of the reference screen (from its
@@ -234,10 +228,14 @@ banner* homeBanner(eng::Engine& engine) {
     return found;
 }
 
+GameInterpreter* story() {
+    ADVManager* page = ADVManager::existing();
+    return page ? page->interpreter.get() : nullptr;
+}
+
 // The story's message, once it is shown whole and the story waits for a click.
 std::string waitingMessage() {
-    ADVManager* page = ADVManager::existing();
-    GameInterpreter* in = page ? page->interpreter.get() : nullptr;
+    GameInterpreter* in = story();
     if (!in || !in->isRunning || in->gameMode != GameInterpreter::kAdvMode || !in->isWaitEnter || in->absoluteWait > 0)
         return {};
     const GameMessage* window = in->gameMessage.get();
@@ -253,11 +251,6 @@ std::string waitingMessage() {
 // to it ends on the home page).
 constexpr const char* kLeftOut[] = {"bg_tutorial_mask_gift1", "bg_tutorial_mask_motedo1", "seachroom_opn",
                                     "object_achievement_rank_c_pattern", "找不到prefab：storyMap"};
-
-GameInterpreter* story() {
-    ADVManager* page = ADVManager::existing();
-    return page ? page->interpreter.get() : nullptr;
-}
 
 bool inMode(const char* mode) {
     GameInterpreter* in = story();

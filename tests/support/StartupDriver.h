@@ -109,6 +109,16 @@ private:
     }
 };
 
+// The `nth` of the shown objects named `name`, in the order of the scene tree.
+inline eng::Object* findShown(eng::Engine& engine, const std::string& name, int nth = 1) {
+    eng::Object* found = nullptr;
+    int seen = 0;
+    engine.forEachLiveObject([&](eng::Object& o) {
+        if (!found && o.name() == name && o.activeInHierarchy() && ++seen == nth) found = &o;
+    });
+    return found;
+}
+
 // One start of the client on a data folder: a fresh engine with everything
 // the app installs, pointed at the stand-ins, from the first scene on.
 // Frames take a fixed 1/60 s; a frame with requests in flight first waits
@@ -172,13 +182,7 @@ struct Client {
         return cond();
     }
 
-    eng::Object* find(const std::string& name) {
-        eng::Object* found = nullptr;
-        engine->forEachLiveObject([&](eng::Object& o) {
-            if (!found && o.name() == name && o.activeInHierarchy()) found = &o;
-        });
-        return found;
-    }
+    eng::Object* find(const std::string& name, int nth = 1) { return findShown(*engine, name, nth); }
     bool shown(const std::string& name) { return find(name) != nullptr; }
     bool inScene(const std::string& scene) { return engine->activeSceneName() == scene; }
     // Waits for the named object, lets the screen settle as a person would

@@ -74,21 +74,33 @@ int64_t isqrt(int64_t v) {
     return r;
 }
 
-// Inside an arrow whose point is at the tip and whose shaft runs to the point
-// opposite it through the picture's centre.
-bool insidePointer(int x, int y, int w, int h, int tipX, int tipY) {
-    const int64_t dx = (w - 1 - tipX) - tipX, dy = (h - 1 - tipY) - tipY;
-    const int64_t len = std::max<int64_t>(1, isqrt(dx * dx + dy * dy));
-    const int64_t vx = x - tipX, vy = y - tipY;
-    const int64_t along = vx * dx + vy * dy;  // distance from the tip towards the tail, times len
-    const int64_t cross = vx * dy - vy * dx;
-    const int64_t perp = cross < 0 ? -cross : cross;  // distance from the axis, times len
-    if (along < 0 || along > len * len) return false;
-    const int64_t side = std::min(w, h);
-    const int64_t head = side * 2 / 5, shaft = std::max<int64_t>(2, side / 6);
-    if (along <= head * len) return perp * 10 <= along * 6;
-    return perp * 2 <= shaft * len;
-}
+// An arrow whose point is at the tip and whose shaft runs to the point
+// opposite it through the picture's centre; its measures are worked out once
+// for the whole picture.
+class Pointer {
+public:
+    Pointer(int w, int h, int tipX, int tipY)
+        : m_tipX(tipX),
+          m_tipY(tipY),
+          m_dx((w - 1 - tipX) - tipX),
+          m_dy((h - 1 - tipY) - tipY),
+          m_len(std::max<int64_t>(1, isqrt(m_dx * m_dx + m_dy * m_dy))),
+          m_head(int64_t(std::min(w, h)) * 2 / 5),
+          m_shaft(std::max<int64_t>(2, std::min(w, h) / 6)) {}
+
+    bool inside(int x, int y) const {
+        const int64_t vx = x - m_tipX, vy = y - m_tipY;
+        const int64_t along = vx * m_dx + vy * m_dy;  // distance from the tip towards the tail, times len
+        const int64_t cross = vx * m_dy - vy * m_dx;
+        const int64_t perp = cross < 0 ? -cross : cross;  // distance from the axis, times len
+        if (along < 0 || along > m_len * m_len) return false;
+        if (along <= m_head * m_len) return perp * 10 <= along * 6;
+        return perp * 2 <= m_shaft * m_len;
+    }
+
+private:
+    int64_t m_tipX, m_tipY, m_dx, m_dy, m_len, m_head, m_shaft;
+};
 
 void writeLe(std::vector<uint8_t>& b, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
@@ -162,14 +174,15 @@ eng::Texture makePicture(PictureStyle style, int width, int height, uint32_t fir
 eng::Texture makePointer(int width, int height, int tipX, int tipY, uint32_t first, uint32_t second) {
     eng::Texture t(width, height);
     const int border = std::max(1, std::min(width, height) / 24);
+    const Pointer pointer(width, height, tipX, tipY);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (!insidePointer(x, y, width, height, tipX, tipY)) continue;
+            if (!pointer.inside(x, y)) continue;
             bool edge = false;
             for (int k = 0; k < 4 && !edge; ++k) {
                 const int nx = x + (k == 0 ? -border : k == 1 ? border : 0);
                 const int ny = y + (k == 2 ? -border : k == 3 ? border : 0);
-                edge = !insidePointer(nx, ny, width, height, tipX, tipY);
+                edge = !pointer.inside(nx, ny);
             }
             put(t, x, y, edge ? second : first);
         }
