@@ -34,9 +34,10 @@ void LoginBonus_doubleASK::pressBTN(int type) {
 }
 
 eng::Routine LoginBonus_doubleASK::watchingAd() {
-    loading_manager::GetInstance()->startLoading(false, 0);
+    // Ends with the wait, also when the question goes before it is over.
+    LoadingGuard loading;
     co_await eng::waitSeconds(kAdWaitSeconds);
-    if (loading_manager* loading = loading_manager::instance()) loading->DoneLoading();
+    loading.done();
     AdManager* ads = AdManager::instance();
     if (!ads) {
         eng::log::warn("double login bonus: no advertising service");
