@@ -134,11 +134,6 @@ void cacheSecondChapterResult() {
     ServerResCache::StoryResultData() = result;
 }
 
-GameInterpreter* storyInterpreter() {
-    ADVManager* page = ADVManager::existing();
-    return page ? page->interpreter.get() : nullptr;
-}
-
 }  // namespace
 
 TEST(CharmPointGate, ANewPlayerMeetsItBeforeTheThirdChapterAndItsChallengeLeadsIntoTheChapter) {

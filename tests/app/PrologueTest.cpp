@@ -39,11 +39,6 @@ namespace {
 
 constexpr int kPrologue = 10000902;
 
-GameInterpreter* storyInterpreter() {
-    ADVManager* page = ADVManager::existing();
-    return page ? page->interpreter.get() : nullptr;
-}
-
 bool shown(const eng::Object* o) { return o && o->activeInHierarchy(); }
 template <class C>
 bool shown(const eng::Handle<C>& c) {

@@ -405,11 +405,6 @@ bool pressable(eng::Object* o) {
     return false;
 }
 
-GameInterpreter* storyInterpreter() {
-    ADVManager* page = ADVManager::existing();
-    return page ? page->interpreter.get() : nullptr;
-}
-
 // What a person met on the story page.
 struct StoryWitness {
     std::vector<std::string> messages;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/ScriptRunner.h"
+#include "scenario/ADVManager.h"
+#include "scenario/GameInterpreter.h"
 #include "tests/boot/DownloadFixture.h"
 #include "tests/support/StartupDriver.h"
 
@@ -79,6 +81,12 @@ struct Client : startup_driver::Client {
 };
 
 inline fs::path sourceRoot() { return download_test::sourceRoot(); }
+
+// The interpreter of the story page, when the page has been made.
+inline GameInterpreter* storyInterpreter() {
+    ADVManager* page = ADVManager::existing();
+    return page ? page->interpreter.get() : nullptr;
+}
 
 // "StoryFinish {"chapterID":10001003,"endEvent":2}": the story operations
 // the stand-in ran, with their parameters but the transport's keys.

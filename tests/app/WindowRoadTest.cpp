@@ -228,14 +228,9 @@ banner* homeBanner(eng::Engine& engine) {
     return found;
 }
 
-GameInterpreter* story() {
-    ADVManager* page = ADVManager::existing();
-    return page ? page->interpreter.get() : nullptr;
-}
-
 // The story's message, once it is shown whole and the story waits for a click.
 std::string waitingMessage() {
-    GameInterpreter* in = story();
+    GameInterpreter* in = storyInterpreter();
     if (!in || !in->isRunning || in->gameMode != GameInterpreter::kAdvMode || !in->isWaitEnter || in->absoluteWait > 0)
         return {};
     const GameMessage* window = in->gameMessage.get();
@@ -253,7 +248,7 @@ constexpr const char* kLeftOut[] = {"bg_tutorial_mask_gift1", "bg_tutorial_mask_
                                     "object_achievement_rank_c_pattern", "找不到prefab：storyMap"};
 
 bool inMode(const char* mode) {
-    GameInterpreter* in = story();
+    GameInterpreter* in = storyInterpreter();
     return in && in->isRunning && in->gameMode == mode;
 }
 
@@ -283,7 +278,7 @@ bool readOn(Person& person, const std::function<bool()>& done, int maxFrames, co
 struct Room {
     Person& person;
 
-    ModeMurkleSearchRoom& mode() { return *static_cast<ModeMurkleSearchRoom*>(story()->searchRoomMode.get()); }
+    ModeMurkleSearchRoom& mode() { return *static_cast<ModeMurkleSearchRoom*>(storyInterpreter()->searchRoomMode.get()); }
     bool talking() {
         GameMessageSearchRoom* w = mode().gameMessage.get();
         return w && w->object().activeInHierarchy();
@@ -299,7 +294,7 @@ struct Room {
     bool talkWith(const std::string& thing) { return person.click(thing) && closeTalk() && idle(); }
     // The found piece shown and gone by itself.
     bool itemGot() {
-        return person.until([&] { return !(story()->itemGetObj && story()->itemGetObj->activeInHierarchy()); }, 600,
+        return person.until([&] { return !(storyInterpreter()->itemGetObj && storyInterpreter()->itemGetObj->activeInHierarchy()); }, 600,
                             "the found piece put away");
     }
     std::string part() {
@@ -312,7 +307,7 @@ struct Room {
 struct Chat {
     Person& person;
 
-    ModeMurkleTalkTime& mode() { return *static_cast<ModeMurkleTalkTime*>(story()->ttMode.get()); }
+    ModeMurkleTalkTime& mode() { return *static_cast<ModeMurkleTalkTime*>(storyInterpreter()->ttMode.get()); }
     bool settled() {
         const GameScreen* screen = mode().gameScreen.get();
         return mode().object().activeInHierarchy() && !(screen && screen->isBusy());
@@ -340,7 +335,7 @@ struct Chat {
 struct Timeline {
     Person& person;
 
-    ModeMurkleFindFriend& mode() { return *static_cast<ModeMurkleFindFriend*>(story()->ffMode.get()); }
+    ModeMurkleFindFriend& mode() { return *static_cast<ModeMurkleFindFriend*>(storyInterpreter()->ffMode.get()); }
     bool idle() {
         return person.until([&] {
             const GameScreen* screen = mode().gameScreen.get();
@@ -647,7 +642,7 @@ TEST(WindowRoad, APersonWithTheMousePlaysTheThirdChaptersInvestigationToItsEndin
     // answer, which the confirmation takes.
     ASSERT_TRUE(readOn(person, [&] { return inMode("Select") && person.shown("select_confirm"); }, 3600,
                        "the choice window"));
-    auto* choice = static_cast<WindowMurkleSelect*>(story()->selectModeObj.get());
+    auto* choice = static_cast<WindowMurkleSelect*>(storyInterpreter()->selectModeObj.get());
     ASSERT_TRUE(person.until([&] { return !choice->isBusy(); }, 600, "the choice window in place"));
     const float scale = float(WindowRoadRun::kHeight) / eng::kReferenceHeight;
     ASSERT_TRUE(person.dragOn(&choice->scorllRect->object(), 0, -int(WindowMurkleSelect::kRowHeight * scale)));
@@ -659,7 +654,7 @@ TEST(WindowRoad, APersonWithTheMousePlaysTheThirdChaptersInvestigationToItsEndin
     // The evidence box: the receipt looked at, then the letter shown.
     ASSERT_TRUE(readOn(person, [&] { return inMode("Evidence") && person.shown("evidence_confirm"); }, 3600,
                        "the evidence box"));
-    auto* box = static_cast<ModeMurkleEvidence*>(story()->eviMode.get());
+    auto* box = static_cast<ModeMurkleEvidence*>(storyInterpreter()->eviMode.get());
     ASSERT_TRUE(person.clickOn(box->listScollRoot->findDescendant("1"), "the receipt's cell"));
     EXPECT_EQ(box->bigBoxName->text, "咖啡店的收據");
     ASSERT_TRUE(person.clickOn(box->listScollRoot->findDescendant("0"), "the letter's cell"));
